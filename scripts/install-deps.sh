@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests or the benchmark need,
+# asking apt only for what is missing.
+set -euo pipefail
+
+base=(build-essential cmake ninja-build pkg-config
+      libgtest-dev libgmock-dev
+      qt6-base-dev qt6-base-dev-tools libgl-dev
+      libjpeg-turbo-progs giflib-tools
+      clang libclang-rt-14-dev
+      xvfb xauth)
+bench=(hyperfine time libimage-exiftool-perl jhead exiv2 gifsicle)
+
+wanted=("${base[@]}")
+[ "${1:-}" = bench ] && wanted+=("${bench[@]}")
+
+missing=()
+for pkg in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo=sudo
+$sudo apt-get update
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"

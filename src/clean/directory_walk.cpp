@@ -1,0 +1,136 @@
+#include "directory_walk.h"
+
+#include "summary.h"
+#include "texts.h"
+
+namespace rizuvor {
+namespace {
+
+using Kind = DirectoryEntry::Kind;
+
+std::string lowerAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+std::string extensionOf(const std::string& path)
+{
+    const auto dot = path.rfind('.');
+    const auto slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    return path.substr(dot);
+}
+
+class Walk {
+public:
+    Walk(FileCleaner& cleaner, FileSystem& fs, RunView& view) : cleaner_(cleaner), fs_(fs), view_(view) {}
+
+    // Answers false once a stop was requested.
+    bool ScanDir(const std::string& dir)
+    {
+        const std::string d = AddSlash(dir);
+        RunState& state = cleaner_.state();
+
+        auto files = fs_.search(d);
+        DirectoryEntry entry;
+        while (files->next(entry)) {
+            if (entry.kind != Kind::File)
+                continue;
+            const std::string path = d + entry.name;
+            if (isWalkedFile(path, view_.fileTypeChoice()) && cleaner_.CanOpen(path)) {
+                state.IsJpeg = false;
+                cleaner_.CleanFile(path, view_);
+            }
+            view_.setProgressPosition(0);
+            view_.processPendingEvents();
+            if (state.Idle)
+                return false;
+        }
+
+        auto subdirectories = fs_.search(d);
+        while (subdirectories->next(entry)) {
+            if (entry.kind != Kind::Directory || IsDotDir(entry.name) || entry.name.front() == '.')
+                continue;
+            if (!ScanDir(d + entry.name))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    FileCleaner& cleaner_;
+    FileSystem& fs_;
+    RunView& view_;
+};
+
+void closeWalk(RunState& state, RunView& view)
+{
+    view.setCounterCaptions(foundCaption(state.FoundCount), cleanedCaption(state.CleanedCount));
+    view.insertReportLineAtTop(removedLine(state.RemovedTotal));
+    view.insertReportLineAtTop(totalLine(state.TotalSize));
+    view.setStatusText(state.Idle ? texts::kDirsStopped : texts::kDirsDone);
+    view.setOpenCaption(texts::kOpen);
+    view.setRunButtonsEnabled(true);
+    state.Idle = true;
+    state.Active = false;
+    view.armStatusTimer();
+}
+
+}  // namespace
+
+std::string AddSlash(const std::string& path)
+{
+    return !path.empty() && path.back() == '/' ? path : path + '/';
+}
+
+bool IsDotDir(const std::string& name)
+{
+    return name == "." || name == "..";
+}
+
+bool isWalkedFile(const std::string& path, FileTypeChoice choice)
+{
+    switch (choice) {
+    case FileTypeChoice::AllFiles:
+        return true;
+    case FileTypeChoice::ImageTypes: {
+        const std::string extension = lowerAscii(extensionOf(path));
+        return extension == ".gif" || extension == ".jpg" || extension == ".jpeg";
+    }
+    case FileTypeChoice::None:
+        break;
+    }
+    return false;
+}
+
+bool runDirectoryWalk(FileCleaner& cleaner, FileSystem& fs, RunView& view, const std::string& root, bool report)
+{
+    RunState& state = cleaner.state();
+    if (state.Active)
+        return false;
+    state.Active = true;
+
+    view.showMainPage();
+    view.setStatusText(texts::kDirsRunning);
+    view.setRunButtonsEnabled(false);
+    view.setOpenCaption(texts::kStop);
+    state.ReportOn = report;
+    state.Idle = false;
+    view.clearReport();
+    state.resetCounters();
+
+    try {
+        Walk(cleaner, fs, view).ScanDir(root);
+    } catch (...) {
+        closeWalk(state, view);
+        throw;
+    }
+    closeWalk(state, view);
+    return true;
+}
+
+}  // namespace rizuvor

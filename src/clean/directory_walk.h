@@ -1,0 +1,24 @@
+// The directory walk: cleans every suitable file of a directory tree, depth
+// first, a directory's files before its subdirectories, in the order the
+// file system gives them. Hidden directories (names beginning with ".") are
+// not entered, and links to directories are never followed.
+#pragma once
+
+#include "file_cleaner.h"
+#include "run_view.h"
+
+#include <string>
+
+namespace rizuvor {
+
+// Answers false, doing nothing, while another run is active. An IoError of
+// a job ends the walk after its closing steps and is raised again.
+bool runDirectoryWalk(FileCleaner& cleaner, FileSystem& fs, RunView& view, const std::string& root, bool report);
+
+// path itself when it ends in "/", else path + "/".
+std::string AddSlash(const std::string& path);
+bool IsDotDir(const std::string& name);
+// Whether the walk hands the file at path to the job under choice.
+bool isWalkedFile(const std::string& path, FileTypeChoice choice);
+
+}  // namespace rizuvor

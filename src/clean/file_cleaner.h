@@ -1,0 +1,37 @@
+// The file cleaning job: runs the passes over one file into the temporary
+// copy "$.tmp" in the working directory, and puts the copy in place of the
+// file when the pass removed more than its threshold. The file keeps its
+// permissions; whatever happens, it is either as it was or cleaned, and no
+// temporary copy of ours is left behind.
+#pragma once
+
+#include "file_system.h"
+#include "job_output.h"
+#include "run_state.h"
+
+#include <string>
+
+namespace rizuvor {
+
+inline constexpr char kTempName[] = "$.tmp";
+
+class FileCleaner {
+public:
+    // dryRun: report and count as usual, change no file.
+    FileCleaner(FileSystem& fs, RunState& state, bool dryRun = false) : fs_(fs), state_(state), dryRun_(dryRun) {}
+
+    // Quiet: the path names a file that can be cleaned.
+    bool CanOpen(const std::string& path);
+    // Precondition: CanOpen(path) has just answered true. Raises IoError when
+    // a file operation of its own fails; the file is then as it was.
+    void CleanFile(const std::string& path, JobOutput& output);
+
+    RunState& state() { return state_; }
+
+private:
+    FileSystem& fs_;
+    RunState& state_;
+    bool dryRun_;
+};
+
+}  // namespace rizuvor

@@ -1,0 +1,298 @@
+#include "posix_file_system.h"
+
+#include "io_error.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rizuvor {
+namespace {
+
+constexpr mode_t kPermissionBits = 07777;
+
+class PosixFile : public RawFile {
+public:
+    PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    ~PosixFile() override
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    std::size_t readAt(std::int64_t offset, std::uint8_t* data, std::size_t count) override
+    {
+        for (;;) {
+            const ssize_t got = ::pread(fd_, data, count, offset);
+            if (got >= 0)
+                return static_cast<std::size_t>(got);
+            if (errno != EINTR)
+                throw IoError("Cannot read", path_, errno);
+        }
+    }
+
+    void writeAt(std::int64_t offset, const std::uint8_t* data, std::size_t count) override
+    {
+        while (count > 0) {
+            const ssize_t put = ::pwrite(fd_, data, count, offset);
+            if (put < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw IoError("Cannot write", path_, errno);
+            }
+            data += put;
+            offset += put;
+            count -= static_cast<std::size_t>(put);
+        }
+    }
+
+    std::int64_t size() override
+    {
+        struct stat st;
+        if (::fstat(fd_, &st) != 0)
+            throw IoError("Cannot get the size of", path_, errno);
+        return st.st_size;
+    }
+
+    void truncate(std::int64_t length) override
+    {
+        if (::ftruncate(fd_, length) != 0)
+            throw IoError("Cannot truncate", path_, errno);
+    }
+
+    std::int64_t copyFrom(RawFile& src, std::int64_t srcOffset, std::int64_t offset, std::int64_t count) override
+    {
+        auto* source = dynamic_cast<PosixFile*>(&src);
+        if (!source || copyUnsupported_)
+            return 0;
+        loff_t in = srcOffset, out = offset;
+        for (;;) {
+            const ssize_t copied = ::copy_file_range(source->fd_, &in, fd_, &out, static_cast<std::size_t>(count), 0);
+            if (copied > 0)
+                return copied;
+            if (copied == 0)
+                return 0;
+            if (errno == EINTR)
+                continue;
+            if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF) {
+                copyUnsupported_ = true;
+                return 0;
+            }
+            throw IoError("Cannot copy into", path_, errno);
+        }
+    }
+
+    void close() override
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0 && errno != EINTR)
+            throw IoError("Cannot close", path_, errno);
+    }
+
+    const std::string& path() const override { return path_; }
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+    std::string path_;
+    bool copyUnsupported_ = false;
+};
+
+int openFile(const std::string& path, int flags, mode_t mode = 0)
+{
+    for (;;) {
+        const int fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EINTR)
+            return fd;
+    }
+}
+
+class PosixSearch : public DirectorySearch {
+public:
+    explicit PosixSearch(const std::string& dir) : dir_(::opendir(dir.c_str())) {}
+    ~PosixSearch() override
+    {
+        if (dir_)
+            ::closedir(dir_);
+    }
+
+    bool next(DirectoryEntry& entry) override
+    {
+        if (!dir_)
+            return false;
+        const dirent* found = ::readdir(dir_);
+        if (!found)
+            return false;
+        entry.name = found->d_name;
+        entry.kind = kindOf(*found);
+        return true;
+    }
+
+private:
+    DirectoryEntry::Kind kindOf(const dirent& found) const
+    {
+        using Kind = DirectoryEntry::Kind;
+        if (found.d_type == DT_DIR)
+            return Kind::Directory;
+        if (found.d_type != DT_LNK && found.d_type != DT_UNKNOWN)
+            return Kind::File;
+        struct stat st;
+        const int fd = ::dirfd(dir_);
+        if (found.d_type == DT_UNKNOWN) {
+            if (::fstatat(fd, found.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                return Kind::File;
+            if (S_ISDIR(st.st_mode))
+                return Kind::Directory;
+            if (!S_ISLNK(st.st_mode))
+                return Kind::File;
+        }
+        if (::fstatat(fd, found.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode))
+            return Kind::LinkToDirectory;
+        return Kind::File;
+    }
+
+    DIR* dir_;
+};
+
+std::string directoryOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Copies from into a new hidden file beside to and renames that over to:
+// the way across file systems, where rename cannot go.
+void replaceAcrossFileSystems(const std::string& from, const std::string& to, const FileAttributes& attributes)
+{
+    std::string beside = directoryOf(to) + "/.rizuvor-XXXXXX";
+    const int fd = ::mkostemp(beside.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw IoError("Cannot replace", to, errno);
+    PosixFile copy(fd, beside);
+    try {
+        const int sourceFd = openFile(from, O_RDONLY);
+        if (sourceFd < 0)
+            throw IoError("Cannot read", from, errno);
+        PosixFile source(sourceFd, from);
+        const std::int64_t size = source.size();
+        std::int64_t done = 0;
+        while (done < size) {
+            std::int64_t step = copy.copyFrom(source, done, done, size - done);
+            if (step == 0) {
+                std::uint8_t chunk[64 * 1024];
+                const std::size_t got = source.readAt(done, chunk, sizeof chunk);
+                if (got == 0)
+                    throw IoError("Unexpected end of file " + from);
+                copy.writeAt(done, chunk, got);
+                step = static_cast<std::int64_t>(got);
+            }
+            done += step;
+        }
+        source.close();
+        if (::fchown(copy.fd(), attributes.owner, attributes.group) != 0) {
+            // Only a privileged process may give a file away; keep ours.
+        }
+        ::fchmod(copy.fd(), attributes.mode & kPermissionBits);
+        copy.close();
+        if (::rename(beside.c_str(), to.c_str()) != 0)
+            throw IoError("Cannot replace", to, errno);
+    } catch (...) {
+        ::unlink(beside.c_str());
+        throw;
+    }
+}
+
+}  // namespace
+
+bool PosixFileSystem::canOpen(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR))
+        return false;
+    const int fd = openFile(path, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat opened;
+    const bool regular = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
+    ::close(fd);
+    return regular;
+}
+
+bool PosixFileSystem::sameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa, sb;
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+std::string PosixFileSystem::resolve(const std::string& path)
+{
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        throw IoError("Cannot open", path, errno);
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+FileAttributes PosixFileSystem::attributes(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        throw IoError("Cannot read the attributes of", path, errno);
+    return {static_cast<std::uint32_t>(st.st_mode & kPermissionBits), st.st_uid, st.st_gid};
+}
+
+void PosixFileSystem::setAttributes(const std::string& path, const FileAttributes& attributes)
+{
+    ::chmod(path.c_str(), attributes.mode & kPermissionBits);
+}
+
+std::unique_ptr<RawFile> PosixFileSystem::openReadWrite(const std::string& path)
+{
+    const int fd = openFile(path, O_RDWR | O_NOCTTY);
+    if (fd < 0)
+        throw IoError("Cannot open", path, errno);
+    return std::make_unique<PosixFile>(fd, path);
+}
+
+std::unique_ptr<RawFile> PosixFileSystem::create(const std::string& path)
+{
+    const int fd = openFile(path, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY, 0600);
+    if (fd < 0)
+        throw IoError("Cannot create", path, errno);
+    return std::make_unique<PosixFile>(fd, path);
+}
+
+void PosixFileSystem::replace(const std::string& from, const std::string& to, const FileAttributes& attributes)
+{
+    if (::chown(from.c_str(), attributes.owner, attributes.group) != 0) {
+        // Only a privileged process may give a file away; keep ours.
+    }
+    ::chmod(from.c_str(), attributes.mode & kPermissionBits);
+    if (::rename(from.c_str(), to.c_str()) == 0)
+        return;
+    if (errno != EXDEV)
+        throw IoError("Cannot replace", to, errno);
+    replaceAcrossFileSystems(from, to, attributes);
+    ::unlink(from.c_str());
+}
+
+void PosixFileSystem::remove(const std::string& path)
+{
+    ::unlink(path.c_str());
+}
+
+std::unique_ptr<DirectorySearch> PosixFileSystem::search(const std::string& dir)
+{
+    return std::make_unique<PosixSearch>(dir);
+}
+
+}  // namespace rizuvor

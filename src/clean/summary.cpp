@@ -1,0 +1,36 @@
+#include "summary.h"
+
+#include "texts.h"
+
+namespace rizuvor {
+namespace {
+
+std::string bytesAndKilobytes(const char* label, std::int64_t bytes)
+{
+    // Kilobytes truncated toward zero, as integer division does.
+    return label + std::to_string(bytes) + " байт - " + std::to_string(bytes / 1024) + " КБ";
+}
+
+}  // namespace
+
+std::string removedLine(std::int64_t removedTotal)
+{
+    return bytesAndKilobytes("Удаленно: ", removedTotal);
+}
+
+std::string totalLine(std::int64_t totalSize)
+{
+    return bytesAndKilobytes("Общий размер: ", totalSize);
+}
+
+std::string foundCaption(std::int64_t foundCount)
+{
+    return texts::kFoundLabel + std::to_string(foundCount);
+}
+
+std::string cleanedCaption(std::int64_t cleanedCount)
+{
+    return texts::kCleanedLabel + std::to_string(cleanedCount);
+}
+
+}  // namespace rizuvor

@@ -1,0 +1,14 @@
+// The summary lines that close a run's report.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace rizuvor {
+
+std::string removedLine(std::int64_t removedTotal);  // "Удаленно: N байт - K КБ"
+std::string totalLine(std::int64_t totalSize);       // "Общий размер: N байт - K КБ"
+std::string foundCaption(std::int64_t foundCount);
+std::string cleanedCaption(std::int64_t cleanedCount);
+
+}  // namespace rizuvor

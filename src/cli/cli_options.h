@@ -1,0 +1,23 @@
+// The command line of rizuvor-cli.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rizuvor {
+
+struct CliOptions {
+    bool report = false;
+    bool allFiles = false;
+    bool dryRun = false;
+    bool help = false;
+    std::vector<std::string> operands;
+};
+
+// nullopt and a reason in error when the words are off.
+std::optional<CliOptions> parseCliOptions(const std::vector<std::string>& args, std::string& error);
+
+extern const char kCliUsage[];
+
+}  // namespace rizuvor

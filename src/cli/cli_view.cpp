@@ -1,0 +1,104 @@
+#include "cli_view.h"
+
+#include <csignal>
+
+namespace rizuvor {
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+extern "C" void onStopSignal(int)
+{
+    stopRequested = 1;
+}
+
+constexpr auto kQuietStart = std::chrono::milliseconds(500);
+constexpr auto kRedrawEvery = std::chrono::milliseconds(100);
+
+}  // namespace
+
+void installStopSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool stopSignalled()
+{
+    return stopRequested != 0;
+}
+
+CliView::CliView(RunState& state, FileTypeChoice fileTypes, std::FILE* out, std::FILE* err, bool showProgress)
+    : state_(state), fileTypes_(fileTypes), out_(out), err_(err), showProgress_(showProgress),
+      started_(std::chrono::steady_clock::now()), lastDraw_(started_)
+{
+}
+
+void CliView::setCounterCaptions(const std::string& found, const std::string& cleaned)
+{
+    counters_ = found + "\n" + cleaned;
+}
+
+void CliView::appendReportLine(const std::string& line)
+{
+    clearProgress();
+    std::fputs(line.c_str(), out_);
+    std::fputc('\n', out_);
+    std::fflush(out_);
+}
+
+void CliView::processPendingEvents()
+{
+    if (stopSignalled())
+        state_.Idle = true;
+    drawProgress(false);
+}
+
+void CliView::setProgressPosition(std::int64_t position)
+{
+    progressPosition_ = position;
+    drawProgress(false);
+}
+
+void CliView::drawProgress(bool force)
+{
+    if (!showProgress_)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!force && (now - started_ < kQuietStart || now - lastDraw_ < kRedrawEvery))
+        return;
+    lastDraw_ = now;
+    const long long percent = progressMax_ > 0 ? progressPosition_ * 100 / progressMax_ : 0;
+    std::fprintf(err_, "\r\033[K%lld files, %lld cleaned, %lld%% of the file in hand", static_cast<long long>(state_.FoundCount),
+                 static_cast<long long>(state_.CleanedCount), percent);
+    std::fflush(err_);
+    progressShown_ = true;
+}
+
+void CliView::clearProgress()
+{
+    if (!progressShown_)
+        return;
+    std::fputs("\r\033[K", err_);
+    std::fflush(err_);
+    progressShown_ = false;
+}
+
+void CliView::finish()
+{
+    clearProgress();
+    for (const std::string& line : top_) {
+        std::fputs(line.c_str(), out_);
+        std::fputc('\n', out_);
+    }
+    std::fflush(out_);
+    if (!counters_.empty())
+        std::fprintf(err_, "%s\n", counters_.c_str());
+    std::fprintf(err_, "%s\n", status_.c_str());
+    std::fflush(err_);
+}
+
+}  // namespace rizuvor

@@ -1,0 +1,60 @@
+// The runs' view on a terminal: report lines to standard output as they
+// come, the summary at the end, and a one-line progress display on standard
+// error when that is a terminal.
+#pragma once
+
+#include "run_state.h"
+#include "run_view.h"
+
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <string>
+
+namespace rizuvor {
+
+class CliView : public RunView {
+public:
+    CliView(RunState& state, FileTypeChoice fileTypes, std::FILE* out, std::FILE* err, bool showProgress);
+
+    void setStatusText(const std::string& text) override { status_ = text; }
+    void setCounterCaptions(const std::string& found, const std::string& cleaned) override;
+    void setOpenCaption(const std::string&) override {}
+    void setRunButtonsEnabled(bool) override {}
+    void clearReport() override { top_.clear(); }
+    void appendReportLine(const std::string& line) override;
+    void insertReportLineAtTop(const std::string& line) override { top_.push_front(line); }
+    void processPendingEvents() override;
+    void armStatusTimer() override {}
+    void showMainPage() override {}
+    FileTypeChoice fileTypeChoice() override { return fileTypes_; }
+    void setProgressMax(std::int64_t max) override { progressMax_ = max; }
+    void setProgressPosition(std::int64_t position) override;
+
+    // The summary lines, then the counters and the final status.
+    void finish();
+
+private:
+    void drawProgress(bool force);
+    void clearProgress();
+
+    RunState& state_;
+    FileTypeChoice fileTypes_;
+    std::FILE* out_;
+    std::FILE* err_;
+    bool showProgress_;
+    std::string status_;
+    std::string counters_;
+    std::deque<std::string> top_;
+    std::int64_t progressMax_ = 0;
+    std::int64_t progressPosition_ = 0;
+    bool progressShown_ = false;
+    std::chrono::steady_clock::time_point started_;
+    std::chrono::steady_clock::time_point lastDraw_;
+};
+
+// Ctrl-C (and SIGTERM) ask the run to stop after the file in hand.
+void installStopSignals();
+bool stopSignalled();
+
+}  // namespace rizuvor

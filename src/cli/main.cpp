@@ -1,0 +1,73 @@
+// rizuvor-cli: the cleaner for scripts and servers, on the window's engine
+// and with its texts.
+#include "cli_options.h"
+#include "cli_view.h"
+#include "directory_walk.h"
+#include "file_cleaner.h"
+#include "io_error.h"
+#include "list_run.h"
+#include "posix_file_system.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace rizuvor;
+
+namespace {
+
+bool isDirectory(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int usageError(const std::string& reason)
+{
+    std::fprintf(stderr, "rizuvor-cli: %s\n\n%s", reason.c_str(), kCliUsage);
+    return 2;
+}
+
+std::string withFullStop(std::string text)
+{
+    if (text.empty() || text.back() != '.')
+        text += '.';
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string error;
+    const auto options = parseCliOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options)
+        return usageError(error);
+    if (options->help) {
+        std::fputs(kCliUsage, stdout);
+        return 0;
+    }
+
+    const bool walk = options->operands.size() == 1 && isDirectory(options->operands.front());
+    if (options->allFiles && !walk)
+        return usageError("--all-files goes with a single directory");
+
+    installStopSignals();
+    PosixFileSystem fs;
+    RunState state;
+    FileCleaner cleaner(fs, state, options->dryRun);
+    CliView view(state, options->allFiles ? FileTypeChoice::AllFiles : FileTypeChoice::ImageTypes, stdout,
+                 stderr, ::isatty(STDERR_FILENO) != 0);
+    try {
+        if (walk)
+            runDirectoryWalk(cleaner, fs, view, options->operands.front(), options->report);
+        else
+            runFileList(cleaner, view, options->operands, options->report);
+    } catch (const IoError& e) {
+        view.finish();
+        std::fprintf(stderr, "%s\n", withFullStop(e.what()).c_str());
+        return 1;
+    }
+    view.finish();
+    return 0;
+}

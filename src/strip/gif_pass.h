@@ -1,0 +1,55 @@
+// The GIF pass: copies a GIF87a/GIF89a file block by block and leaves out
+// every extension labelled 0xFA or above (comments, application extensions)
+// unless its first sub-block begins with "NETSCAPE2.0", every byte after the
+// trailer, and everything from the first byte that begins no block. Image
+// data is copied, never decoded. When the copy comes out shorter than the
+// source, the source is cut just after the point where the pass stopped.
+#pragma once
+
+#include "pass_outcome.h"
+#include "progress_sink.h"
+#include "stream.h"
+
+#include <array>
+#include <cstdint>
+
+namespace rizuvor {
+
+class GifPass {
+public:
+    // cutSource false leaves the source as it is (a dry run).
+    GifPass(Stream& src, Stream& tmp, ProgressSink& progress, bool cutSource = true)
+        : SrcFile(src), TmpFile(tmp), progress_(progress), cutSource_(cutSource)
+    {
+    }
+
+    // Entry: both streams at 0, the copy empty. result -1: not a GIF (14
+    // bytes consumed, nothing written); otherwise at least 1.
+    PassOutcome OptGIF();
+
+private:
+    enum class BlockLoopEnd { Trailer, Unrecognised, OutOfData };
+
+    BlockLoopEnd BlockLoop();
+    void Image();
+    void Extension();
+    bool DropBlock() const;
+    void CopyBytes(std::uint16_t count);
+    std::uint8_t ReadByte() { return SrcFile.readByte(); }
+    void WriteByte(std::uint8_t byte) { TmpFile.writeByte(byte); }
+
+    Stream& SrcFile;
+    Stream& TmpFile;
+    ProgressSink& progress_;
+    bool cutSource_;
+
+    std::array<std::uint8_t, 255> block_{};
+    std::int64_t count_ = 1;
+    // The extension in hand.
+    std::uint8_t label_ = 0;
+    std::uint8_t blockSize_ = 0;
+    bool first_ = false;
+    bool written_ = false;
+};
+
+}  // namespace rizuvor

@@ -1,0 +1,188 @@
+#include "jpeg_pass.h"
+
+#include "io_error.h"
+
+#include <array>
+#include <vector>
+
+namespace rizuvor {
+namespace {
+
+constexpr std::uint8_t M_SOI = 0xD8;
+constexpr std::uint8_t M_EOI = 0xD9;
+constexpr std::uint8_t M_SOS = 0xDA;
+constexpr std::uint8_t M_APP0 = 0xE0;
+constexpr std::uint8_t M_APP14 = 0xEE;
+constexpr std::uint8_t M_APP15 = 0xEF;
+constexpr std::uint8_t M_COM = 0xFE;
+constexpr std::uint16_t kJfifLength = 16;
+
+// The one keep-or-drop policy: the segments that go, whatever they hold.
+constexpr std::array<bool, 256> makeDropMarkers()
+{
+    std::array<bool, 256> drop{};
+    for (int code = 0xE1; code <= M_APP15; ++code)
+        drop[code] = code != M_APP14;
+    drop[M_COM] = true;
+    return drop;
+}
+constexpr std::array<bool, 256> DropMarkers = makeDropMarkers();
+
+// Markers the standard gives a length field. Only behind the others can a
+// 0xFFxx "length" be a marker standing where a length was expected.
+constexpr bool hasLengthField(std::uint8_t code)
+{
+    return (code >= 0xC0 && code <= 0xCF) || (code >= 0xDB && code <= 0xDF) || (code >= 0xE0 && code <= 0xFE);
+}
+
+// Codes whose marker DoSegment writes itself.
+constexpr bool markerLeftToSegment(std::uint8_t code)
+{
+    return code == M_APP0 || DropMarkers[code];
+}
+
+constexpr std::int64_t kRestChunk = 1 << 20;
+
+}  // namespace
+
+void JpegPass::PutMarker(std::uint8_t code)
+{
+    const std::uint8_t marker[2] = {0xFF, code};
+    TmpFile.write(marker, 2);
+}
+
+std::uint16_t JpegPass::GetWord()
+{
+    GetByte();
+    const std::uint8_t high = CurByte;
+    GetByte();
+    const std::uint8_t low = CurByte;
+    CurByte = high;
+    return static_cast<std::uint16_t>(high << 8 | low);
+}
+
+bool JpegPass::CheckSOI()
+{
+    GetByte();
+    const std::uint8_t first = CurByte;
+    GetByte();
+    const std::uint8_t second = CurByte;
+    CurByte = first;
+    PutMarker(M_SOI);
+    return first == 0xFF && second == M_SOI;
+}
+
+std::uint8_t JpegPass::NextMarker()
+{
+    do {
+        GetByte();
+        if (CurByte != 0xFF)
+            ++JunkCount;  // stray byte
+    } while (CurByte != 0xFF && !SrcFile.atEnd());
+    if (SrcFile.atEnd())
+        return 0;
+
+    do {
+        GetByte();
+        if (CurByte == 0xFF)
+            ++JunkCount;  // surplus fill byte
+    } while (CurByte == 0xFF && !SrcFile.atEnd());
+    if (SrcFile.atEnd())
+        return 0;
+
+    if (!markerLeftToSegment(CurByte))
+        PutMarker(CurByte);
+    return CurByte;
+}
+
+void JpegPass::DoSegment(bool drop)
+{
+    std::uint16_t length = GetWord();
+
+    if (length > 0xFEFF && !hasLengthField(CurMarker)) {
+        // A marker where the length should be: handle that marker's segment.
+        CurMarker = static_cast<std::uint8_t>(length & 0xFF);
+        JunkCount += 4;
+        length = GetWord();
+        drop = false;
+        if (CurMarker != M_APP0)
+            PutMarker(CurMarker);
+    }
+    if (length < 2)
+        return;
+
+    if (CurMarker == M_APP0) {
+        drop = length != kJfifLength;
+        if (!drop)
+            PutMarker(M_APP0);
+    }
+
+    const std::int64_t payload = length - 2;
+    if (drop) {
+        JunkCount += length + 2;
+        SrcFile.skipExact(payload);
+        return;
+    }
+    const std::uint8_t lengthBytes[2] = {static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
+    TmpFile.write(lengthBytes, 2);
+    // What the source still holds of the payload reaches the copy, even
+    // when it runs out before the end.
+    std::array<std::uint8_t, 0xFFFF> data;
+    const std::size_t got = SrcFile.readSome(data.data(), static_cast<std::size_t>(payload));
+    TmpFile.write(data.data(), got);
+    if (static_cast<std::int64_t>(got) < payload)
+        throw IoError("Unexpected end of file " + SrcFile.path());
+}
+
+void JpegPass::CopyRest()
+{
+    while (!SrcFile.atEnd()) {
+        if (SrcFile.transferTo(TmpFile, kRestChunk) == 0)
+            throw IoError("Unexpected end of file " + SrcFile.path());
+        progress_.setProgressPosition(SrcFile.position());
+    }
+    TmpFile.flush();
+}
+
+PassOutcome JpegPass::OptJPG()
+{
+    progress_.setProgressMax(SrcFile.size());
+
+    PassOutcome outcome;
+    JunkCount = 1;
+    try {
+        if (!CheckSOI()) {
+            outcome.result = -1;
+            return outcome;
+        }
+
+        for (;;) {
+            CurMarker = NextMarker();
+            if (SrcFile.atEnd())
+                return outcome;  // out of data: 0
+            if (DropMarkers[CurMarker])
+                DoSegment(true);
+            else if (CurMarker == M_SOS || CurMarker == M_EOI)
+                break;
+            else
+                DoSegment(false);
+            progress_.setProgressPosition(SrcFile.position());
+            if (SrcFile.atEnd() || CurMarker == M_SOS || CurMarker == M_EOI)
+                break;
+        }
+
+        outcome.result = JunkCount;
+        if (JunkCount == 1) {
+            outcome.result = 1;  // nothing to remove: the copy is left unfinished
+        } else if (!SrcFile.atEnd()) {
+            outcome.result = JunkCount - 1;
+            CopyRest();
+        }
+        TmpFile.flush();
+    } catch (const IoError&) {
+        outcome.failed = true;
+    }
+    return outcome;
+}
+
+}  // namespace rizuvor

@@ -1,0 +1,208 @@
+#include "stream.h"
+
+#include "io_error.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace rizuvor {
+
+Stream::Stream(std::unique_ptr<RawFile> file, std::size_t bufferSize)
+    : file_(std::move(file)), path_(file_->path()), buf_(bufferSize), size_(file_->size())
+{
+}
+
+Stream::~Stream()
+{
+    if (!file_)
+        return;
+    try {
+        close();
+    } catch (...) {
+        // Callers that care about a failed write-out call close() themselves.
+    }
+}
+
+void Stream::requireOpen() const
+{
+    if (!file_)
+        throw IoError("File not open: " + path_);
+}
+
+bool Stream::fill()
+{
+    flush();
+    bufStart_ = pos_;
+    bufLen_ = 0;
+    const auto wanted =
+        static_cast<std::size_t>(std::min<std::int64_t>(buf_.size(), std::max<std::int64_t>(size_ - pos_, 0)));
+    while (bufLen_ < wanted) {
+        const std::size_t got = file_->readAt(pos_ + static_cast<std::int64_t>(bufLen_),
+                                              buf_.data() + bufLen_, wanted - bufLen_);
+        if (got == 0)
+            break;
+        bufLen_ += got;
+    }
+    return bufLen_ > 0;
+}
+
+void Stream::readDirect(std::uint8_t* data, std::size_t count)
+{
+    flush();
+    std::size_t done = 0;
+    while (done < count) {
+        const std::size_t got = file_->readAt(pos_ + static_cast<std::int64_t>(done), data + done, count - done);
+        if (got == 0)
+            throw IoError("Unexpected end of file " + path_);
+        done += got;
+    }
+    pos_ += static_cast<std::int64_t>(count);
+}
+
+void Stream::readExact(std::uint8_t* data, std::size_t count)
+{
+    requireOpen();
+    if (static_cast<std::int64_t>(count) > size_ - pos_)
+        throw IoError("Unexpected end of file " + path_);
+    while (count > 0) {
+        if (pos_ >= bufStart_ && pos_ < bufEnd()) {
+            const auto n = std::min<std::size_t>(count, static_cast<std::size_t>(bufEnd() - pos_));
+            std::memcpy(data, buf_.data() + (pos_ - bufStart_), n);
+            data += n;
+            count -= n;
+            pos_ += static_cast<std::int64_t>(n);
+        } else if (count >= buf_.size()) {
+            readDirect(data, count);
+            return;
+        } else if (!fill()) {
+            throw IoError("Unexpected end of file " + path_);
+        }
+    }
+}
+
+std::size_t Stream::readSome(std::uint8_t* data, std::size_t count)
+{
+    requireOpen();
+    const auto left = std::max<std::int64_t>(size_ - pos_, 0);
+    count = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(count), left));
+    readExact(data, count);
+    return count;
+}
+
+void Stream::skipExact(std::int64_t count)
+{
+    requireOpen();
+    if (count > size_ - pos_)
+        throw IoError("Unexpected end of file " + path_);
+    pos_ += count;
+}
+
+void Stream::write(const std::uint8_t* data, std::size_t count)
+{
+    requireOpen();
+    if (count == 0)
+        return;
+    const auto n = static_cast<std::int64_t>(count);
+    const auto capacity = static_cast<std::int64_t>(buf_.size());
+    const bool fits = pos_ >= bufStart_ && pos_ <= bufEnd() && pos_ + n <= bufStart_ + capacity;
+    if (!fits) {
+        flush();
+        if (n >= capacity) {
+            file_->writeAt(pos_, data, count);
+            bufLen_ = 0;  // the buffer may hold what was just overwritten
+            pos_ += n;
+            size_ = std::max(size_, pos_);
+            return;
+        }
+        bufStart_ = pos_;
+        bufLen_ = 0;
+    }
+    const auto offset = static_cast<std::size_t>(pos_ - bufStart_);
+    std::memcpy(buf_.data() + offset, data, count);
+    if (dirtyBegin_ == dirtyEnd_) {
+        dirtyBegin_ = offset;
+        dirtyEnd_ = offset + count;
+    } else {
+        dirtyBegin_ = std::min(dirtyBegin_, offset);
+        dirtyEnd_ = std::max(dirtyEnd_, offset + count);
+    }
+    bufLen_ = std::max(bufLen_, offset + count);
+    pos_ += n;
+    size_ = std::max(size_, pos_);
+}
+
+std::int64_t Stream::transferTo(Stream& dst, std::int64_t count)
+{
+    requireOpen();
+    dst.requireOpen();
+    count = std::min(count, std::max<std::int64_t>(size_ - pos_, 0));
+    if (count == 0)
+        return 0;
+    flush();
+    dst.flush();
+    const std::int64_t copied = dst.file_->copyFrom(*file_, pos_, dst.pos_, count);
+    if (copied > 0) {
+        pos_ += copied;
+        dst.pos_ += copied;
+        dst.size_ = std::max(dst.size_, dst.pos_);
+        dst.bufLen_ = 0;  // the copy went around the buffer
+        return copied;
+    }
+    // No platform copy: go through the source's buffer.
+    if (!(pos_ >= bufStart_ && pos_ < bufEnd()) && !fill())
+        throw IoError("Unexpected end of file " + path_);
+    const auto n = std::min<std::int64_t>(count, bufEnd() - pos_);
+    dst.write(buf_.data() + (pos_ - bufStart_), static_cast<std::size_t>(n));
+    pos_ += n;
+    return n;
+}
+
+void Stream::seek(std::int64_t position)
+{
+    requireOpen();
+    if (position < 0)
+        throw IoError("Seek before the start of " + path_);
+    pos_ = position;
+}
+
+void Stream::truncate()
+{
+    requireOpen();
+    flush();
+    file_->truncate(pos_);
+    size_ = pos_;
+    if (bufEnd() > pos_)
+        bufLen_ = static_cast<std::size_t>(std::max<std::int64_t>(pos_ - bufStart_, 0));
+}
+
+void Stream::flush()
+{
+    if (!file_ || dirtyBegin_ == dirtyEnd_)
+        return;
+    file_->writeAt(bufStart_ + static_cast<std::int64_t>(dirtyBegin_), buf_.data() + dirtyBegin_,
+                   dirtyEnd_ - dirtyBegin_);
+    dirtyBegin_ = dirtyEnd_ = 0;
+}
+
+void Stream::close()
+{
+    if (!file_)
+        return;
+    auto file = std::move(file_);
+    try {
+        if (dirtyBegin_ != dirtyEnd_)
+            file->writeAt(bufStart_ + static_cast<std::int64_t>(dirtyBegin_), buf_.data() + dirtyBegin_,
+                          dirtyEnd_ - dirtyBegin_);
+    } catch (...) {
+        dirtyBegin_ = dirtyEnd_ = 0;
+        try {
+            file->close();
+        } catch (...) {
+        }
+        throw;
+    }
+    dirtyBegin_ = dirtyEnd_ = 0;
+    file->close();
+}
+
+}  // namespace rizuvor

@@ -1,0 +1,77 @@
+// A byte stream over a RawFile with one buffer in front of it. Reads,
+// positions, sizes and end tests answer exactly as the unbuffered file would
+// (the size is known from the open and kept up to date by our own writes);
+// writes are gathered and reach the file at flush, seek-away or close.
+// Every failure raises IoError.
+#pragma once
+
+#include "raw_file.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rizuvor {
+
+class Stream {
+public:
+    static constexpr std::size_t kDefaultBufferSize = 128 * 1024;
+
+    explicit Stream(std::unique_ptr<RawFile> file, std::size_t bufferSize = kDefaultBufferSize);
+    ~Stream();  // closes quietly when close() was not called
+
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+
+    // Reads exactly count bytes; fewer left in the file is a failure.
+    void readExact(std::uint8_t* data, std::size_t count);
+    std::uint8_t readByte()
+    {
+        if (pos_ >= bufStart_ && pos_ < bufStart_ + static_cast<std::int64_t>(bufLen_))
+            return buf_[static_cast<std::size_t>(pos_++ - bufStart_)];
+        std::uint8_t byte;
+        readExact(&byte, 1);
+        return byte;
+    }
+    // Reads up to count bytes; answers how many, 0 at the end.
+    std::size_t readSome(std::uint8_t* data, std::size_t count);
+    // Moves the position over count bytes that must all be there.
+    void skipExact(std::int64_t count);
+
+    void write(const std::uint8_t* data, std::size_t count);
+    void writeByte(std::uint8_t byte) { write(&byte, 1); }
+
+    // Copies up to count bytes from here to dst, both from their positions;
+    // answers how many, 0 at the end. Uses the platform's own copy when it can.
+    std::int64_t transferTo(Stream& dst, std::int64_t count);
+
+    std::int64_t position() const { return pos_; }
+    std::int64_t size() const { return size_; }
+    bool atEnd() const { return pos_ >= size_; }
+    void seek(std::int64_t position);
+    // Cuts the file at the current position.
+    void truncate();
+    // Writes out what is gathered.
+    void flush();
+    void close();
+    bool isOpen() const { return file_ != nullptr; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::int64_t bufEnd() const { return bufStart_ + static_cast<std::int64_t>(bufLen_); }
+    bool fill();
+    void readDirect(std::uint8_t* data, std::size_t count);
+    void requireOpen() const;
+
+    std::unique_ptr<RawFile> file_;
+    std::string path_;
+    std::vector<std::uint8_t> buf_;
+    std::int64_t bufStart_ = 0;  // file offset of buf_[0]
+    std::size_t bufLen_ = 0;     // valid bytes in buf_
+    std::size_t dirtyBegin_ = 0, dirtyEnd_ = 0;  // written, not yet flushed
+    std::int64_t pos_ = 0;
+    std::int64_t size_ = 0;
+};
+
+}  // namespace rizuvor

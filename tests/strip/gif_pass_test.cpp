@@ -1,0 +1,168 @@
+#include "fixtures.h"
+#include "pass_runner.h"
+
+#include <gtest/gtest.h>
+
+namespace rizuvor::test {
+namespace {
+
+using namespace gif;
+
+struct GifCase {
+    const char* name;
+    Bytes source;
+    std::int64_t result;
+    Bytes copy;
+    Bytes sourceAfter;  // the source as the pass leaves it
+    bool failed = false;
+};
+
+class GifPassCases : public testing::TestWithParam<GifCase> {};
+
+TEST_P(GifPassCases, GivesTheResultTheCopyAndTheSource)
+{
+    const GifCase& c = GetParam();
+    const PassRun run = runGifPass(c.source);
+    EXPECT_EQ(run.outcome.result, c.result);
+    EXPECT_EQ(run.outcome.failed, c.failed);
+    EXPECT_EQ(run.copy, c.copy);
+    EXPECT_EQ(run.source, c.sourceAfter);
+}
+
+// The source passes through unchanged: result 1.
+GifCase kept(const char* name, const Bytes& source)
+{
+    return {name, source, 1, source, source};
+}
+
+// The source with junk spliced in after the header; the copy is without it.
+GifCase dropped(const char* name, const Bytes& junk)
+{
+    const Bytes source = header() + junk + image() + trailer();
+    return {name, source, static_cast<std::int64_t>(junk.size()), minimal(), source};
+}
+
+std::vector<GifCase> keptCases()
+{
+    return {
+        kept("Gif89a", minimal()),
+        kept("Gif87a", minimal("GIF87a")),
+        kept("AnimatedWithLoopAndGraphicControl",
+             header() + loopExtension() + graphicControl() + image() + graphicControl() + image() + trailer()),
+        kept("CommentThatBeginsLikeTheLoopExtension",
+             header() + extension(0xFE, ascii("NETSCAPE2.0 and more")) + image() + trailer()),
+        kept("GraphicControlAndPlainText", header() + graphicControl() + extension(0x01, ascii("text")) + image() + trailer()),
+        kept("EmptyPlainTextExtension", header() + Bytes{0x21, 0x01, 0x00} + image() + trailer()),
+        kept("NoGlobalColorTable", header("GIF89a", 0x00) + image() + trailer()),
+        kept("LargestGlobalColorTable", header("GIF89a", 0x87) + image() + trailer()),
+        kept("LocalColorTables", header() + image(0x80) + image(0x87) + image(0x00) + trailer()),
+        kept("StrayTerminators", header() + Bytes{0, 0} + image() + Bytes{0} + trailer()),
+        kept("NoTrailer", header() + image()),
+    };
+}
+INSTANTIATE_TEST_SUITE_P(Kept, GifPassCases, testing::ValuesIn(keptCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<GifCase> droppedCases()
+{
+    return {
+        dropped("Comment", comment("hello")),
+        dropped("CommentOfSeveralSubBlocks", extension(0xFE, Bytes(600, 'c'))),
+        dropped("XmpApplicationExtension", extension(0xFF, ascii("XMP DataXMP") + Bytes(700, 'x'), 255)),
+        dropped("IccApplicationExtension", extension(0xFF, ascii("ICCRGBG1012") + Bytes(300, 'i'), 100)),
+        dropped("LabelsFAtoFD", extension(0xFA, ascii("a")) + extension(0xFB, ascii("b")) +
+                                    extension(0xFC, ascii("c")) + extension(0xFD, ascii("d"))),
+        dropped("EmptyComment", Bytes{0x21, 0xFE, 0x00}),
+        dropped("ApplicationExtensionShorterThanItsIdentifier", extension(0xFF, ascii("ABC"))),
+        {"ShortIdentifierAfterTheLoopExtension",
+         header() + loopExtension() + extension(0xFF, ascii("ABC")) + image() + trailer(), 7,
+         header() + loopExtension() + image() + trailer(),
+         header() + loopExtension() + extension(0xFF, ascii("ABC")) + image() + trailer()},
+        {"CommentsBetweenImages",
+         header() + image() + comment("one") + image() + comment("two") + trailer(), 14,
+         header() + image() + image() + trailer(),
+         header() + image() + comment("one") + image() + comment("two") + trailer()},
+    };
+}
+INSTANTIATE_TEST_SUITE_P(Dropped, GifPassCases, testing::ValuesIn(droppedCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<GifCase> endingCases()
+{
+    const Bytes clean = minimal();
+    const Bytes unknownFirst = header() + Bytes{0x99};
+    return {
+        {"BytesAfterTheTrailerCut", clean + ascii("junk"), 4, clean, clean},
+        {"OneByteAfterTheTrailerCutYetOne", clean + Bytes{0}, 1, clean, clean},
+        {"CommentAndTrailingBytes", header() + comment("hi") + image() + trailer() + ascii("xyz"), 6 + 3, clean,
+         header() + comment("hi") + image() + trailer()},
+        {"UnrecognisedByte", header() + image() + Bytes{0x99} + image() + trailer(),
+         static_cast<std::int64_t>(image().size() + 2), header() + image(), header() + image() + Bytes{0x99}},
+        {"UnrecognisedByteFirst", unknownFirst + image() + trailer(), static_cast<std::int64_t>(image().size() + 1),
+         unknownFirst, unknownFirst},
+        {"UnrecognisedByteFirstAndLast", unknownFirst, 2, unknownFirst, unknownFirst},
+        {"NoTrailerAfterAComment", header() + image() + comment("hello"), 1 + 5 + 3, header() + image(),
+         header() + image() + comment("hello")},
+    };
+}
+INSTANTIATE_TEST_SUITE_P(Endings, GifPassCases, testing::ValuesIn(endingCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<GifCase> failureCases()
+{
+    const Bytes screen = ascii("GIF89a") + Bytes{4, 0, 3, 0, 0x81, 0, 0};  // 12-byte colour table follows
+    const Bytes shortTable = screen + Bytes{1, 2, 3};
+    const Bytes inDescriptor = header() + Bytes{0x2C, 0, 0, 0};
+    const Bytes full = header() + comment("abc") + image() + trailer();
+    const Bytes inSubBlock(full.begin(), full.end() - 5);
+    const Bytes inComment = header() + image() + Bytes{0x21, 0xFE, 10, 'a', 'b'};
+    const Bytes img = image();
+    return {
+        {"Empty", {}, 1, {}, {}, true},
+        {"ShorterThanTheHeader", ascii("GIF89a") + Bytes{1, 0, 1, 0, 0}, 1, {}, ascii("GIF89a") + Bytes{1, 0, 1, 0, 0},
+         true},
+        {"EndsInTheGlobalColorTable", shortTable, 1, shortTable, shortTable,
+         true},
+        {"EndsInADescriptor", inDescriptor, 1, header() + Bytes{0x2C}, inDescriptor, true},
+        {"EndsInASubBlockAfterAComment", inSubBlock, 1 + 3 + 3,
+         header() + Bytes(img.begin(), img.end() - 4), inSubBlock,
+         true},
+        {"EndsInADroppedComment", inComment, 1, header() + image(), inComment, true},
+    };
+}
+INSTANTIATE_TEST_SUITE_P(Failures, GifPassCases, testing::ValuesIn(failureCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GifPass, AnswersMinusOneForOtherSignatures)
+{
+    for (const Bytes& source : {ascii("GIF88a") + Bytes(20, 0), ascii("gif89a") + Bytes(20, 0),
+                                Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 16} + Bytes(20, 0)}) {
+        const PassRun run = runGifPass(source);
+        EXPECT_EQ(run.outcome.result, -1);
+        EXPECT_TRUE(run.copy.empty());
+        EXPECT_EQ(run.source, source);
+    }
+}
+
+TEST(GifPass, DryRunLeavesTheSourceUncut)
+{
+    const Bytes source = minimal() + ascii("junk");
+    const PassRun run = runGifPass(source, false);
+    EXPECT_EQ(run.outcome.result, 4);
+    EXPECT_EQ(run.copy, minimal());
+    EXPECT_EQ(run.source, source);
+}
+
+TEST(GifPass, ReportsProgressAfterEveryBlockButTheTrailer)
+{
+    const Bytes source = header() + Bytes{0} + comment("c") + image() + trailer();
+    const PassRun run = runGifPass(source);
+    EXPECT_EQ(run.progress.maxima, std::vector<std::int64_t>{static_cast<std::int64_t>(source.size())});
+    const std::int64_t afterZero = static_cast<std::int64_t>(header().size()) + 1;
+    const std::int64_t afterComment = afterZero + static_cast<std::int64_t>(comment("c").size());
+    const std::int64_t afterImage = afterComment + static_cast<std::int64_t>(image().size());
+    EXPECT_EQ(run.progress.positions, (std::vector<std::int64_t>{afterZero, afterComment, afterImage}));
+}
+
+}  // namespace
+}  // namespace rizuvor::test

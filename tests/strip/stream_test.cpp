@@ -1,0 +1,148 @@
+#include "io_error.h"
+#include "memory_file.h"
+#include "stream.h"
+
+#include <gtest/gtest.h>
+
+namespace rizuvor::test {
+namespace {
+
+// A stream over bytes in memory with a tiny buffer, so that every test
+// crosses buffer boundaries.
+struct Fixture {
+    explicit Fixture(Bytes initial = {}, std::size_t bufferSize = 4)
+        : data(std::make_shared<Bytes>(std::move(initial))),
+          stream(std::make_unique<MemoryFile>(data, "file"), bufferSize)
+    {
+    }
+    std::shared_ptr<Bytes> data;
+    Stream stream;
+};
+
+Bytes numbered(std::size_t count)
+{
+    Bytes bytes(count);
+    for (std::size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i);
+    return bytes;
+}
+
+TEST(Stream, ReadsExactlyAcrossBuffersAndFailsPastTheEnd)
+{
+    Fixture f(numbered(10));
+    Bytes got(3);
+    f.stream.readExact(got.data(), 3);
+    EXPECT_EQ(got, (Bytes{0, 1, 2}));
+    got.resize(6);
+    f.stream.readExact(got.data(), 6);  // larger than the buffer
+    EXPECT_EQ(got, (Bytes{3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(f.stream.readByte(), 9);
+    EXPECT_TRUE(f.stream.atEnd());
+    EXPECT_THROW(f.stream.readByte(), IoError);
+}
+
+TEST(Stream, ReadSomeTakesAShortReadAtTheEnd)
+{
+    Fixture f(numbered(5));
+    Bytes got(8);
+    f.stream.seek(2);
+    EXPECT_EQ(f.stream.readSome(got.data(), 8), 3u);
+    EXPECT_EQ(f.stream.readSome(got.data(), 8), 0u);
+    EXPECT_EQ(f.stream.position(), 5);
+}
+
+TEST(Stream, ReadExactPastTheEndReadsNothingAndFails)
+{
+    Fixture f(numbered(5));
+    Bytes got(6);
+    EXPECT_THROW(f.stream.readExact(got.data(), 6), IoError);
+    EXPECT_THROW(f.stream.skipExact(6), IoError);
+    f.stream.skipExact(5);
+    EXPECT_TRUE(f.stream.atEnd());
+}
+
+TEST(Stream, SeekingBackOverwritesWithoutShortening)
+{
+    Fixture f;
+    const Bytes first = numbered(7);
+    f.stream.write(first.data(), first.size());
+    f.stream.seek(6);
+    f.stream.writeByte(0xAA);
+    f.stream.seek(2);
+    f.stream.writeByte(0xBB);
+    EXPECT_EQ(f.stream.size(), 7);
+    EXPECT_EQ(f.stream.position(), 3);
+    f.stream.close();
+    EXPECT_EQ(*f.data, (Bytes{0, 1, 0xBB, 3, 4, 5, 0xAA}));
+}
+
+TEST(Stream, ReadsWhatItHasJustWritten)
+{
+    Fixture f(numbered(10));
+    f.stream.seek(3);
+    f.stream.writeByte(0xCC);
+    f.stream.seek(0);
+    Bytes got(10);
+    f.stream.readExact(got.data(), 10);
+    EXPECT_EQ(got[3], 0xCC);
+    EXPECT_EQ(got[9], 9);
+}
+
+TEST(Stream, LargeWritesGoStraightThroughAndKeepTheOrder)
+{
+    Fixture f;
+    f.stream.writeByte(1);
+    const Bytes big = numbered(50);
+    f.stream.write(big.data(), big.size());
+    f.stream.writeByte(2);
+    f.stream.close();
+    EXPECT_EQ(*f.data, Bytes{1} + big + Bytes{2});
+}
+
+TEST(Stream, TruncatesAtThePosition)
+{
+    Fixture f(numbered(10));
+    Bytes got(6);
+    f.stream.readExact(got.data(), 6);
+    f.stream.truncate();
+    EXPECT_EQ(f.stream.size(), 6);
+    EXPECT_TRUE(f.stream.atEnd());
+    EXPECT_EQ(*f.data, numbered(6));
+}
+
+TEST(Stream, TransfersTheRestWithoutAPlatformCopy)
+{
+    Fixture src(numbered(23));
+    Fixture dst;
+    dst.stream.writeByte(0xEE);
+    src.stream.seek(3);
+    std::int64_t moved = 0;
+    while (std::int64_t n = src.stream.transferTo(dst.stream, 8))
+        moved += n;
+    EXPECT_EQ(moved, 20);
+    dst.stream.close();
+    Bytes expected{0xEE};
+    for (std::uint8_t i = 3; i < 23; ++i)
+        expected.push_back(i);
+    EXPECT_EQ(*dst.data, expected);
+}
+
+// A file whose writes fail: what is gathered must not be lost silently.
+class FailingWrites : public MemoryFile {
+public:
+    using MemoryFile::MemoryFile;
+    void writeAt(std::int64_t, const std::uint8_t*, std::size_t) override { throw IoError("disk full"); }
+};
+
+TEST(Stream, AWriteThatCannotCompleteFailsAtFlushOrClose)
+{
+    auto data = std::make_shared<Bytes>();
+    Stream stream(std::make_unique<FailingWrites>(data, "full"), 16);
+    stream.writeByte(1);
+    EXPECT_THROW(stream.flush(), IoError);
+    EXPECT_THROW(stream.close(), IoError);
+    EXPECT_FALSE(stream.isOpen());
+}
+
+}  // namespace
+}  // namespace rizuvor::test

@@ -1,0 +1,45 @@
+#include "pass_runner.h"
+
+#include "gif_pass.h"
+#include "jpeg_pass.h"
+#include "stream.h"
+
+namespace rizuvor::test {
+namespace {
+
+template <typename RunPass>
+PassRun runPass(const Bytes& source, RunPass runPassOn)
+{
+    PassRun run;
+    auto src = std::make_shared<Bytes>(source);
+    auto tmp = std::make_shared<Bytes>();
+    {
+        // Small buffers, so that the buffer boundaries are crossed too.
+        Stream srcStream(std::make_unique<MemoryFile>(src, "src"), 7);
+        Stream tmpStream(std::make_unique<MemoryFile>(tmp, "tmp"), 5);
+        run.outcome = runPassOn(srcStream, tmpStream, run.progress);
+        srcStream.close();
+        tmpStream.close();
+    }
+    run.source = *src;
+    run.copy = *tmp;
+    return run;
+}
+
+}  // namespace
+
+PassRun runJpegPass(const Bytes& source)
+{
+    return runPass(source, [](Stream& src, Stream& tmp, ProgressSink& progress) {
+        return JpegPass(src, tmp, progress).OptJPG();
+    });
+}
+
+PassRun runGifPass(const Bytes& source, bool cutSource)
+{
+    return runPass(source, [cutSource](Stream& src, Stream& tmp, ProgressSink& progress) {
+        return GifPass(src, tmp, progress, cutSource).OptGIF();
+    });
+}
+
+}  // namespace rizuvor::test
