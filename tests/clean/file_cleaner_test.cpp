@@ -1,0 +1,299 @@
+#include "file_cleaner.h"
+#include "fixtures.h"
+#include "io_error.h"
+#include "posix_file_system.h"
+#include "recording_view.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rizuvor::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::uint32_t modeOf(const std::string& path)
+{
+    struct stat st;
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+// A job in a temporary directory that is also the working directory, with
+// the report on.
+class Job : public testing::Test {
+protected:
+    Job() : cwd_(dir.path()) { state.ReportOn = true; }
+
+    // Writes a file, runs the open check and the job on it as a run would.
+    bool clean(const std::string& path)
+    {
+        if (!cleaner.CanOpen(path))
+            return false;
+        state.IsJpeg = false;
+        cleaner.CleanFile(path, view);
+        return true;
+    }
+    std::string make(const std::string& name, const Bytes& bytes, std::uint32_t mode = 0644)
+    {
+        const std::string path = dir / name;
+        writeFile(path, bytes);
+        fs::permissions(path, static_cast<fs::perms>(mode));
+        return path;
+    }
+    bool tempLeft() const { return fs::exists(fs::symlink_status(dir / kTempName)); }
+
+    TempDir dir;
+    WorkingDirectory cwd_;
+    PosixFileSystem files;
+    RunState state;
+    FileCleaner cleaner{files, state};
+    RecordingView view;
+};
+
+struct Outcome {
+    const char* name;
+    Bytes source;
+    bool replaced;
+    Bytes result;  // the file afterwards
+    const char* line;  // "Del: N" or "none", "" for no line
+};
+
+class JobOutcomes : public Job, public testing::WithParamInterface<Outcome> {};
+
+TEST_P(JobOutcomes, ReplaceReportAndCount)
+{
+    const Outcome& c = GetParam();
+    const std::string path = make("f", c.source);
+    ASSERT_TRUE(clean(path));
+
+    EXPECT_EQ(readFile(path), c.result);
+    EXPECT_FALSE(tempLeft());
+    EXPECT_EQ(state.FoundCount, 1);
+    EXPECT_EQ(state.CleanedCount, c.replaced ? 1 : 0);
+    EXPECT_EQ(state.RemovedTotal, c.replaced ? state.PassResult : 0);
+    const std::string line = c.line;
+    if (line.empty()) {
+        EXPECT_TRUE(view.report.empty());
+        EXPECT_EQ(state.TotalSize, 0);
+    } else {
+        ASSERT_EQ(view.report.size(), 1u);
+        EXPECT_EQ(view.report.front(), line + " - " + path);
+        EXPECT_EQ(state.TotalSize, static_cast<std::int64_t>(c.source.size()));
+    }
+}
+
+std::vector<Outcome> outcomes()
+{
+    using namespace gif;
+    const Bytes truncatedGif = header() + comment("abc") + image();
+    return {
+        {"CleanGifKept", minimal(), false, minimal(), "none"},
+        {"GifResultTwoReplaced", minimal() + Bytes{1, 2}, true, minimal(), "Del: 2"},
+        {"GifCommentReplaced", header() + comment("hello") + image() + trailer(), true, minimal(), "Del: 9"},
+        // One byte after the trailer: result 1, not replaced, yet cut in place.
+        {"GifOneTrailingByteCutInPlace", minimal() + Bytes{7}, false, minimal(), "none"},
+        // A GIF that ends without a trailer is complete: its copy replaces it.
+        {"GifWithoutTrailerReplaced", header() + comment("hello") + image(), true, header() + image(), "Del: 9"},
+        // A GIF cut short inside its image data is never replaced by a copy
+        // that ends where the data ran out, whatever was dropped before.
+        {"BrokenGifNeverReplaced", Bytes(truncatedGif.begin(), truncatedGif.end() - 3), false,
+         Bytes(truncatedGif.begin(), truncatedGif.end() - 3), "none"},
+        {"JpegResultTwoKept", jpeg::baselineWith({0xFF, 0xFF}), false, jpeg::baselineWith({0xFF, 0xFF}), "none"},
+        {"JpegResultThreeReplaced", jpeg::baselineWith({0xFF, 0xFF, 0xFF}), true, jpeg::baseline(), "Del: 3"},
+        {"JpegApp1Replaced", jpeg::baselineWith(jpeg::segmentOfLength(0xE1, 28)), true, jpeg::baseline(),
+         "Del: 30"},
+        {"CleanJpegKept", jpeg::baseline(), false, jpeg::baseline(), "none"},
+        // Ending right after a segment counts the whole JunkCount.
+        {"JpegEndingAfterASegmentReplaced", jpeg::soi() + jpeg::segmentOfLength(0xE1, 100), true, jpeg::soi(),
+         "Del: 103"},
+        {"TruncatedJpegKept", jpeg::soi() + jpeg::jfif() + Bytes{0xFF, 0xE1, 0x01, 0x00, 1, 2, 3}, false,
+         jpeg::soi() + jpeg::jfif() + Bytes{0xFF, 0xE1, 0x01, 0x00, 1, 2, 3}, "none"},
+        {"TextNeitherFormat", ascii("just some text, no picture at all"), false,
+         ascii("just some text, no picture at all"), ""},
+        // Shorter than a GIF header: taken as a GIF from which nothing came out.
+        {"TinyFileCountsAsGif", ascii("tiny"), false, ascii("tiny"), "none"},
+        {"EmptyFileCountsAsGif", {}, false, {}, "none"},
+    };
+}
+INSTANTIATE_TEST_SUITE_P(Files, JobOutcomes, testing::ValuesIn(outcomes()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Job, WithoutReportOnlyReplacedFilesCountInTheTotal)
+{
+    state.ReportOn = false;
+    const Bytes junky = jpeg::baselineWith(jpeg::segmentOfLength(0xE1, 28));
+    ASSERT_TRUE(clean(make("a.jpg", junky)));
+    ASSERT_TRUE(clean(make("b.gif", gif::minimal())));
+    EXPECT_TRUE(view.report.empty());
+    EXPECT_EQ(state.TotalSize, static_cast<std::int64_t>(junky.size()));
+    EXPECT_EQ(state.FoundCount, 2);
+    EXPECT_EQ(state.CleanedCount, 1);
+    EXPECT_EQ(state.RemovedTotal, 30);
+}
+
+TEST_F(Job, ReplacedFileKeepsItsPermissions)
+{
+    for (const std::uint32_t mode : {0600u, 0640u, 0604u, 0755u, 02700u}) {
+        const std::string path = make("p.jpg", jpeg::baselineWith(jpeg::segmentOfLength(0xE1, 28)), mode);
+        ASSERT_TRUE(clean(path));
+        EXPECT_EQ(readFile(path), jpeg::baseline());
+        EXPECT_EQ(modeOf(path), mode) << std::oct << mode;
+        fs::remove(path);
+    }
+}
+
+TEST_F(Job, OwnerWriteOnlyFileIsOpenedAndGetsItsBitsBack)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can open a file its owner may not read";
+    for (const bool junk : {true, false}) {
+        const Bytes source = junk ? jpeg::baselineWith(jpeg::segmentOfLength(0xE1, 28)) : jpeg::baseline();
+        const std::string path = make("w.jpg", source, 0200);
+        ASSERT_TRUE(clean(path));
+        EXPECT_EQ(modeOf(path), 0200u);
+        EXPECT_EQ(readFile(path), jpeg::baseline());
+        fs::remove(path);
+    }
+}
+
+TEST_F(Job, OpenCheckRefusesWhatCannotBeCleaned)
+{
+    const std::string readOnly = make("ro.jpg", jpeg::baseline(), 0444);
+    const std::string noOwnerWrite = make("gw.jpg", jpeg::baseline(), 0464);
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo.jpg").c_str(), 0644), 0);
+    make(kTempName, jpeg::baseline());
+    fs::create_symlink(dir / kTempName, dir / "link-to-temp.jpg");
+
+    for (const std::string& path : {readOnly, noOwnerWrite, dir / "missing.jpg", dir / "folder", dir / "fifo.jpg",
+                                    std::string(kTempName), dir / kTempName, dir / "link-to-temp.jpg",
+                                    std::string()}) {
+        EXPECT_FALSE(cleaner.CanOpen(path)) << path;
+    }
+    EXPECT_EQ(modeOf(readOnly), 0444u);
+}
+
+TEST_F(Job, LinkToAFileCleansTheTargetAndStaysALink)
+{
+    const std::string target = make("target.jpg", jpeg::baselineWith(jpeg::segmentOfLength(0xE1, 28)), 0640);
+    const std::string link = dir / "link.jpg";
+    fs::create_symlink("target.jpg", link);
+    ASSERT_TRUE(clean(link));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readFile(target), jpeg::baseline());
+    EXPECT_EQ(modeOf(target), 0640u);
+    EXPECT_EQ(view.report.front(), "Del: 30 - " + link);
+}
+
+TEST_F(Job, TempCopyLiesInTheWorkingDirectory)
+{
+    TempDir other;
+    const std::string path = other / "far.jpg";
+    writeFile(path, jpeg::baselineWith(jpeg::segmentOfLength(0xE1, 28)));
+    // A directory named like the copy makes creating the copy fail here.
+    fs::create_directory(dir / kTempName);
+    EXPECT_TRUE(cleaner.CanOpen(path));
+    EXPECT_THROW(cleaner.CleanFile(path, view), IoError);
+    EXPECT_EQ(readFile(path), jpeg::baselineWith(jpeg::segmentOfLength(0xE1, 28)));
+    EXPECT_EQ(state.FoundCount, 0);
+    EXPECT_TRUE(view.report.empty());
+}
+
+TEST_F(Job, ExistingTempFileIsTakenOverAndRemoved)
+{
+    make(kTempName, ascii("stale copy from an earlier crash"));
+    ASSERT_TRUE(clean(make("a.jpg", jpeg::baselineWith(jpeg::segmentOfLength(0xE1, 28)))));
+    EXPECT_EQ(readFile(dir / "a.jpg"), jpeg::baseline());
+    EXPECT_FALSE(tempLeft());
+}
+
+TEST_F(Job, TempNameThatIsALinkIsNeverFollowed)
+{
+    const std::string victim = make("victim", ascii("must stay"));
+    fs::create_symlink(victim, dir / kTempName);
+    const std::string path = make("a.jpg", jpeg::baselineWith(jpeg::segmentOfLength(0xE1, 28)));
+    EXPECT_TRUE(cleaner.CanOpen(path));
+    EXPECT_THROW(cleaner.CleanFile(path, view), IoError);
+    EXPECT_EQ(readFile(victim), ascii("must stay"));
+    EXPECT_EQ(readFile(path), jpeg::baselineWith(jpeg::segmentOfLength(0xE1, 28)));
+}
+
+// A platform whose replacement fails, as when the disk is pulled away.
+class FailingReplace : public PosixFileSystem {
+public:
+    void replace(const std::string&, const std::string& to, const FileAttributes&) override
+    {
+        throw IoError("Cannot replace " + to + ": Input/output error");
+    }
+};
+
+TEST_F(Job, FailedReplacementLeavesTheFileAndRaises)
+{
+    FailingReplace failing;
+    FileCleaner job(failing, state);
+    const Bytes source = jpeg::baselineWith(jpeg::segmentOfLength(0xE1, 28));
+    const std::string path = make("a.jpg", source, 0640);
+    ASSERT_TRUE(job.CanOpen(path));
+    try {
+        job.CleanFile(path, view);
+        FAIL() << "no error raised";
+    } catch (const IoError& e) {
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos);
+    }
+    EXPECT_EQ(readFile(path), source);
+    EXPECT_EQ(modeOf(path), 0640u);
+    EXPECT_FALSE(tempLeft());
+    EXPECT_EQ(state.FoundCount, 0);
+    EXPECT_EQ(state.CleanedCount, 0);
+    EXPECT_TRUE(view.report.empty());
+}
+
+TEST_F(Job, DryRunReportsAndChangesNothing)
+{
+    FileCleaner dry(files, state, true);
+    const Bytes jpegSource = jpeg::baselineWith(jpeg::segmentOfLength(0xE1, 28));
+    const Bytes gifSource = gif::minimal() + ascii("trailing");
+    const std::string a = make("a.jpg", jpegSource);
+    const std::string b = make("b.gif", gifSource);
+    for (const std::string& path : {a, b}) {
+        ASSERT_TRUE(dry.CanOpen(path));
+        state.IsJpeg = false;
+        dry.CleanFile(path, view);
+    }
+    EXPECT_EQ(readFile(a), jpegSource);
+    EXPECT_EQ(readFile(b), gifSource);
+    EXPECT_FALSE(tempLeft());
+    EXPECT_EQ(view.reportLines(), (std::vector<std::string>{"Del: 30 - " + a, "Del: 8 - " + b}));
+    EXPECT_EQ(state.CleanedCount, 2);
+}
+
+TEST_F(Job, ReplacesAcrossFileSystems)
+{
+    // The working directory on another file system than the file.
+    struct stat shm, tmp;
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(dir.path().c_str(), &tmp) != 0 || shm.st_dev == tmp.st_dev ||
+        ::access("/dev/shm", W_OK) != 0)
+        GTEST_SKIP() << "no second writable file system";
+    char pattern[] = "/dev/shm/rizuvor-test-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string far = pattern;
+    const std::string path = make("a.jpg", jpeg::baselineWith(jpeg::segmentOfLength(0xE1, 28)), 0604);
+    {
+        WorkingDirectory there(far);
+        ASSERT_TRUE(clean(path));
+    }
+    EXPECT_EQ(readFile(path), jpeg::baseline());
+    EXPECT_EQ(modeOf(path), 0604u);
+    EXPECT_TRUE(fs::is_empty(far));
+    fs::remove_all(far);
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename(), "a.jpg") << "left behind: " << entry.path();
+}
+
+}  // namespace
+}  // namespace rizuvor::test
