@@ -1,0 +1,47 @@
+#include "cli_options.h"
+
+#include <gtest/gtest.h>
+
+namespace rizuvor {
+namespace {
+
+TEST(CliOptions, ReadsOptionsAndOperandsInAnyOrder)
+{
+    std::string error;
+    const auto options = parseCliOptions({"a.jpg", "--report", "--dry-run", "-", "b.gif"}, error);
+    ASSERT_TRUE(options);
+    EXPECT_TRUE(options->report);
+    EXPECT_TRUE(options->dryRun);
+    EXPECT_FALSE(options->allFiles);
+    EXPECT_EQ(options->operands, (std::vector<std::string>{"a.jpg", "-", "b.gif"}));
+}
+
+TEST(CliOptions, DoubleDashEndsTheOptions)
+{
+    std::string error;
+    const auto options = parseCliOptions({"--", "--report", "-x.jpg"}, error);
+    ASSERT_TRUE(options);
+    EXPECT_FALSE(options->report);
+    EXPECT_EQ(options->operands, (std::vector<std::string>{"--report", "-x.jpg"}));
+}
+
+TEST(CliOptions, RejectsUnknownOptionsAndNoOperands)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--reprot", "a.jpg"}, {"-r", "a.jpg"}, {}, {"--report"}}) {
+        std::string error;
+        EXPECT_FALSE(parseCliOptions(args, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(CliOptions, HelpNeedsNothingElse)
+{
+    std::string error;
+    const auto options = parseCliOptions({"--help"}, error);
+    ASSERT_TRUE(options);
+    EXPECT_TRUE(options->help);
+}
+
+}  // namespace
+}  // namespace rizuvor
