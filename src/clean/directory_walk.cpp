@@ -1,5 +1,6 @@
 #include "directory_walk.h"
 
+#include "run_frame.h"
 #include "summary.h"
 #include "texts.h"
 
@@ -72,12 +73,7 @@ void closeWalk(RunState& state, RunView& view)
     view.setCounterCaptions(foundCaption(state.FoundCount), cleanedCaption(state.CleanedCount));
     view.insertReportLineAtTop(removedLine(state.RemovedTotal));
     view.insertReportLineAtTop(totalLine(state.TotalSize));
-    view.setStatusText(state.Idle ? texts::kDirsStopped : texts::kDirsDone);
-    view.setOpenCaption(texts::kOpen);
-    view.setRunButtonsEnabled(true);
-    state.Idle = true;
-    state.Active = false;
-    view.armStatusTimer();
+    endRun(state, view, texts::kDirsStopped, texts::kDirsDone);
 }
 
 }  // namespace
@@ -112,16 +108,8 @@ bool runDirectoryWalk(FileCleaner& cleaner, FileSystem& fs, RunView& view, const
     RunState& state = cleaner.state();
     if (state.Active)
         return false;
-    state.Active = true;
-
     view.showMainPage();
-    view.setStatusText(texts::kDirsRunning);
-    view.setRunButtonsEnabled(false);
-    view.setOpenCaption(texts::kStop);
-    state.ReportOn = report;
-    state.Idle = false;
-    view.clearReport();
-    state.resetCounters();
+    beginRun(state, view, texts::kDirsRunning, report);
 
     try {
         Walk(cleaner, fs, view).ScanDir(root);

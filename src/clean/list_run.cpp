@@ -1,5 +1,6 @@
 #include "list_run.h"
 
+#include "run_frame.h"
 #include "summary.h"
 #include "texts.h"
 
@@ -8,15 +9,10 @@ namespace {
 
 void closeListRun(RunState& state, RunView& view)
 {
-    view.setStatusText(state.Idle ? texts::kFilesStopped : texts::kFilesDone);
-    view.setOpenCaption(texts::kOpen);
     view.insertReportLineAtTop(texts::kSeparator);
     view.insertReportLineAtTop(removedLine(state.RemovedTotal));
     view.insertReportLineAtTop(totalLine(state.TotalSize));
-    view.setRunButtonsEnabled(true);
-    state.Idle = true;
-    state.Active = false;
-    view.armStatusTimer();
+    endRun(state, view, texts::kFilesStopped, texts::kFilesDone);
 }
 
 }  // namespace
@@ -24,17 +20,8 @@ void closeListRun(RunState& state, RunView& view)
 bool runFileList(FileCleaner& cleaner, RunView& view, std::vector<std::string> files, bool report)
 {
     RunState& state = cleaner.state();
-    if (state.Active)
+    if (!beginRun(state, view, texts::kFilesRunning, report))
         return false;
-    state.Active = true;
-
-    view.setStatusText(texts::kFilesRunning);
-    view.setRunButtonsEnabled(false);
-    view.setOpenCaption(texts::kStop);
-    state.ReportOn = report;
-    state.Idle = false;
-    state.resetCounters();
-    view.clearReport();
 
     try {
         for (const std::string& path : files) {

@@ -40,8 +40,7 @@ protected:
     }
     std::string make(const std::string& name, const Bytes& bytes, std::uint32_t mode = 0644)
     {
-        const std::string path = dir / name;
-        writeFile(path, bytes);
+        const std::string path = dir.makeFile(name, bytes);
         fs::permissions(path, static_cast<fs::perms>(mode));
         return path;
     }

@@ -25,13 +25,7 @@ class Runs : public testing::Test {
 protected:
     Runs() : cwd_(dir.path()) {}
 
-    std::string make(const std::string& name, const Bytes& bytes)
-    {
-        const std::string path = dir / name;
-        fs::create_directories(fs::path(path).parent_path());
-        writeFile(path, bytes);
-        return path;
-    }
+    std::string make(const std::string& name, const Bytes& bytes) { return dir.makeFile(name, bytes); }
 
     TempDir dir;
     WorkingDirectory cwd_;

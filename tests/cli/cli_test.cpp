@@ -28,13 +28,7 @@ ProcessResult cli(const std::vector<std::string>& args, const std::string& cwd)
 
 class Cli : public testing::Test {
 protected:
-    std::string make(const std::string& name, const Bytes& bytes)
-    {
-        const std::string path = dir / name;
-        fs::create_directories(fs::path(path).parent_path());
-        writeFile(path, bytes);
-        return path;
-    }
+    std::string make(const std::string& name, const Bytes& bytes) { return dir.makeFile(name, bytes); }
     TempDir dir;
 };
 

@@ -30,6 +30,14 @@ TempDir::~TempDir()
     fs::remove_all(path_, ec);
 }
 
+std::string TempDir::makeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const
+{
+    const fs::path path = path_ / name;
+    fs::create_directories(path.parent_path());
+    writeFile(path, bytes);
+    return path.string();
+}
+
 WorkingDirectory::WorkingDirectory(const fs::path& dir) : previous_(fs::current_path())
 {
     fs::current_path(dir);

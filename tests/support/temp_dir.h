@@ -18,6 +18,9 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    // Writes the file at name below the directory, making the folders on
+    // the way; answers its path.
+    std::string makeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
 
 private:
     std::filesystem::path path_;
