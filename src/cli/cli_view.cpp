@@ -1,5 +1,7 @@
 #include "cli_view.h"
 
+#include "summary.h"
+
 #include <csignal>
 
 namespace rizuvor {
@@ -72,8 +74,8 @@ void CliView::drawProgress(bool force)
         return;
     lastDraw_ = now;
     const long long percent = progressMax_ > 0 ? progressPosition_ * 100 / progressMax_ : 0;
-    std::fprintf(err_, "\r\033[K%lld files, %lld cleaned, %lld%% of the file in hand", static_cast<long long>(state_.FoundCount),
-                 static_cast<long long>(state_.CleanedCount), percent);
+    std::fprintf(err_, "\r\033[K%s  %s  %lld%%", foundCaption(state_.FoundCount).c_str(),
+                 cleanedCaption(state_.CleanedCount).c_str(), percent);
     std::fflush(err_);
     progressShown_ = true;
 }
