@@ -1,0 +1,56 @@
+// rizuvor: the window. A second start brings the running window back and
+// ends; otherwise the window opens with the settings beside the executable.
+#include "app_icons.h"
+#include "main_window.h"
+#include "single_instance.h"
+#include "window_settings.h"
+#include "window_texts.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+// Test hook: RIZUVOR_RESTORE_LOG names a file to which the running instance
+// appends a line each time it has handled a restore request, so that a test
+// with two real processes can see it happen.
+void logHandledRestoreRequests(InstanceServer& server)
+{
+    const QString logFile = qEnvironmentVariable("RIZUVOR_RESTORE_LOG");
+    if (logFile.isEmpty())
+        return;
+    QObject::connect(&server, &InstanceServer::restoreRequested, &server, [logFile] {
+        QFile file(logFile);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+            QTextStream(&file) << "WMRestoreApp\n";
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(window_texts::kCaption);
+    QApplication::setApplicationDisplayName(window_texts::kCaption);
+    QApplication::setWindowIcon(programIcon());
+
+    const QString socketPath = instanceSocketPath();
+    if (sendRestoreRequest(socketPath))
+        return 0;
+
+    InstanceServer server;
+    if (!server.listen(socketPath))
+        std::fprintf(stderr, "rizuvor: a second start will not find this one: %s\n",
+                     qPrintable(server.errorString()));
+
+    TfrmQX frmQX(settingsFileBeside(QCoreApplication::applicationDirPath()));
+    // The window's handler first, so the log tells the request was handled.
+    QObject::connect(&server, &InstanceServer::restoreRequested, &frmQX, &TfrmQX::WMRestoreApp);
+    logHandledRestoreRequests(server);
+    frmQX.show();
+    return app.exec();
+}

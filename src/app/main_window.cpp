@@ -1,0 +1,639 @@
+#include "main_window.h"
+
+#include "app_icons.h"
+#include "directory_chooser.h"
+#include "directory_label.h"
+#include "directory_walk.h"
+#include "drive_selector.h"
+#include "error_box.h"
+#include "link_label.h"
+#include "list_run.h"
+#include "profile_file.h"
+#include "report_pane.h"
+#include "texts.h"
+#include "tray_icon.h"
+#include "window_settings.h"
+#include "window_texts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace window_texts;
+
+namespace {
+
+constexpr int kStatusTimerMs = 5000;
+// The bar shows the 64-bit progress of a file in thousandths.
+constexpr int kProgressSteps = 1000;
+
+QString fromEngine(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+std::string toEnginePath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QStringList localPaths(const QMimeData* mime)
+{
+    QStringList paths;
+    if (!mime || !mime->hasUrls())
+        return paths;
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    return paths;
+}
+
+// A directory of the open dialog keeps no final "/" except the root's.
+QString plainDirectory(const QString& dir)
+{
+    return dir.size() > 1 && dir.endsWith('/') ? dir.chopped(1) : dir;
+}
+
+}  // namespace
+
+TfrmQX::TfrmQX(QString settingsFile, QWidget* parent)
+    : QWidget(parent), settingsFile_(std::move(settingsFile)), cleaner_(fileSystem_, state_)
+{
+    setObjectName(QStringLiteral("frmQX"));
+    setWindowTitle(kCaption);
+    setWindowIcon(programIcon());
+    // Single border, system menu and minimise, no maximise; designed to stay on top.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    move(193, 113);
+
+    createControls();
+    setTabOrders();
+
+    tmrQX.setObjectName(QStringLiteral("tmrQX"));
+    tmrQX.setInterval(kStatusTimerMs);
+    connect(&tmrQX, &QTimer::timeout, this, &TfrmQX::tmrQXTimer);
+
+    rxtiQX = new RxTrayIcon(this);
+    rxtiQX->setObjectName(QStringLiteral("rxtiQX"));
+    rxtiQX->setHint(kCaption);
+    rxtiQX->setIcon(programIcon());
+    connect(rxtiQX, &RxTrayIcon::click, this, &TfrmQX::rxtiQXClick);
+
+    FormCreate();
+}
+
+void TfrmQX::createControls()
+{
+    pcQX = new QTabWidget(this);
+    pcQX->setObjectName(QStringLiteral("pcQX"));
+    tsMain = createMainPage();
+    tsAddition = createAdditionPage();
+    tsAbout = createAboutPage();
+    pcQX->addTab(tsMain, kPageMain);
+    pcQX->addTab(tsAddition, kPageAddition);
+    pcQX->addTab(tsAbout, kPageAbout);
+    pcQX->setCurrentWidget(tsMain);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 8, 0, 1);
+    layout->addWidget(pcQX);
+    // Not resizable: the window keeps the size its contents ask for.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QWidget* TfrmQX::createMainPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsMain"));
+
+    lblFileAll = new QLabel(fromEngine(rizuvor::texts::kFoundLabel), page);
+    lblFileAll->setObjectName(QStringLiteral("lblFileAll"));
+    lblFileComm = new QLabel(fromEngine(rizuvor::texts::kCleanedLabel), page);
+    lblFileComm->setObjectName(QStringLiteral("lblFileComm"));
+
+    btnOpen = new QPushButton(fromEngine(rizuvor::texts::kOpen), page);
+    btnOpen->setObjectName(QStringLiteral("btnOpen"));
+    connect(btnOpen, &QPushButton::clicked, this, &TfrmQX::btnOpenClick);
+    btnStart = new QPushButton(kStart, page);
+    btnStart->setObjectName(QStringLiteral("btnStart"));
+    btnStart->setEnabled(false);
+    connect(btnStart, &QPushButton::clicked, this, &TfrmQX::btnStartClick);
+    btnExit = new QPushButton(kExit, page);
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+    connect(btnExit, &QPushButton::clicked, this, &TfrmQX::btnExitClick);
+    bbtnMinTray = new QPushButton(page);
+    bbtnMinTray->setObjectName(QStringLiteral("bbtnMinTray"));
+    bbtnMinTray->setIcon(trayButtonGlyph());
+    bbtnMinTray->setIconSize(QSize(16, 16));
+    bbtnMinTray->setToolTip(kToTrayHint);
+    connect(bbtnMinTray, &QPushButton::clicked, this, &TfrmQX::bbtnMinTrayClick);
+
+    cbReport = new QCheckBox(kReport, page);
+    cbReport->setObjectName(QStringLiteral("cbReport"));
+    cbOnTop = new QCheckBox(kOnTop, page);
+    cbOnTop->setObjectName(QStringLiteral("cbOnTop"));
+    cbOnTop->setChecked(true);
+    // Also when the program changes the state, as the settings read does.
+    connect(cbOnTop, &QCheckBox::toggled, this, &TfrmQX::cbOnTopClick);
+
+    reQX = new ReportPane(page);
+    reQX->setObjectName(QStringLiteral("reQX"));
+    reQX->setMinimumSize(265, 87);
+
+    pbQX = new QProgressBar(page);
+    pbQX->setObjectName(QStringLiteral("pbQX"));
+    pbQX->setRange(0, kProgressSteps);
+    pbQX->setValue(0);
+    pbQX->setTextVisible(false);
+    pbQX->setFixedHeight(16);
+
+    sbQX = new QStatusBar(page);
+    sbQX->setObjectName(QStringLiteral("sbQX"));
+    sbQX->setSizeGripEnabled(false);
+    sbQXPanel = new QLabel(fromEngine(rizuvor::texts::kIdle), sbQX);
+    sbQXPanel->setObjectName(QStringLiteral("sbQXPanel"));
+    sbQXPanel->setAlignment(Qt::AlignCenter);
+    sbQX->addWidget(sbQXPanel, 1);
+
+    // The buttons in one row; the stay-on-top box lines up with the exit button.
+    auto* controls = new QGridLayout;
+    controls->setHorizontalSpacing(6);
+    controls->addWidget(btnOpen, 0, 0);
+    controls->addWidget(btnStart, 0, 1);
+    controls->setColumnStretch(2, 1);
+    controls->setColumnMinimumWidth(2, 12);
+    controls->addWidget(btnExit, 0, 3);
+    controls->addWidget(bbtnMinTray, 0, 4);
+    controls->addWidget(cbReport, 1, 0, 1, 2);
+    controls->addWidget(cbOnTop, 1, 3, 1, 2);
+
+    auto* counters = new QVBoxLayout;
+    counters->setContentsMargins(8, 0, 0, 0);
+    counters->setSpacing(2);
+    counters->addWidget(lblFileAll);
+    counters->addWidget(lblFileComm);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 2, 0, 0);
+    layout->setSpacing(4);
+    layout->addLayout(counters);
+    layout->addSpacing(4);
+    layout->addLayout(controls);
+    layout->addWidget(reQX, 1);
+    layout->addSpacing(4);
+    layout->addWidget(pbQX);
+    layout->addWidget(sbQX);
+
+    // The button with the glyph is square, as tall as its neighbours.
+    const int buttonHeight = btnOpen->sizeHint().height();
+    bbtnMinTray->setFixedSize(buttonHeight, buttonHeight);
+    return page;
+}
+
+QWidget* TfrmQX::createAdditionPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsAddition"));
+
+    gbDir = new QGroupBox(kDirGroup, page);
+    gbDir->setObjectName(QStringLiteral("gbDir"));
+
+    DirectoryListBox = new DirectoryChooser(gbDir);
+    DirectoryListBox->setObjectName(QStringLiteral("DirectoryListBox"));
+    DirectoryListBox->setMinimumSize(249, 113);
+    connect(DirectoryListBox, &DirectoryChooser::directoryChanged, this, &TfrmQX::DirectoryListBoxChange);
+
+    DriveComboBox = new DriveSelector(DirectoryListBox, gbDir);
+    DriveComboBox->setObjectName(QStringLiteral("DriveComboBox"));
+    cbReportDir = new QCheckBox(kReport, gbDir);
+    cbReportDir->setObjectName(QStringLiteral("cbReportDir"));
+
+    lblDir = new DirectoryLabel(gbDir);
+    lblDir->setObjectName(QStringLiteral("lblDir"));
+    lblDir->setPath(DirectoryListBox->directory());
+    connect(DirectoryListBox, &DirectoryChooser::directoryChanged, lblDir, &DirectoryLabel::setPath);
+
+    btnDir = new QPushButton(kStart, gbDir);
+    btnDir->setObjectName(QStringLiteral("btnDir"));
+    connect(btnDir, &QPushButton::clicked, this, &TfrmQX::btnDirClick);
+    cbTypeFile = new QComboBox(gbDir);
+    cbTypeFile->setObjectName(QStringLiteral("cbTypeFile"));
+    cbTypeFile->setEditable(true);
+    cbTypeFile->setInsertPolicy(QComboBox::NoInsert);
+    cbTypeFile->addItems({kImageTypes, kAllFiles});
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(DriveComboBox, 1);
+    top->addSpacing(12);
+    top->addWidget(cbReportDir);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(btnDir);
+    bottom->addWidget(cbTypeFile, 1);
+
+    auto* groupLayout = new QVBoxLayout(gbDir);
+    groupLayout->setContentsMargins(8, 4, 8, 8);
+    groupLayout->addLayout(top);
+    groupLayout->addWidget(DirectoryListBox, 1);
+    groupLayout->addWidget(lblDir);
+    groupLayout->addLayout(bottom);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 4);
+    layout->addWidget(gbDir);
+    return page;
+}
+
+QWidget* TfrmQX::createAboutPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsAbout"));
+
+    Label1 = new QLabel(kAboutText, page);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignHCenter);
+    QPalette black = Label1->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    Label1->setPalette(black);
+    lblMailUbo = new LinkLabel(kMailUbo, page);
+    lblMailUbo->setObjectName(QStringLiteral("lblMailUbo"));
+    lblURLUbo = new LinkLabel(kUrlUbo, page);
+    lblURLUbo->setObjectName(QStringLiteral("lblURLUbo"));
+    Label4 = new QLabel(kCredits, page);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setAlignment(Qt::AlignHCenter);
+    lblMailIxa = new LinkLabel(kMailIxa, page);
+    lblMailIxa->setObjectName(QStringLiteral("lblMailIxa"));
+    lblURLIxa = new LinkLabel(kUrlIxa, page);
+    lblURLIxa->setObjectName(QStringLiteral("lblURLIxa"));
+
+    for (LinkLabel* mail : {lblMailUbo, lblMailIxa})
+        connect(mail, &LinkLabel::clicked, this, [this, mail] { lblMailIxaClick(mail); });
+    for (LinkLabel* web : {lblURLUbo, lblURLIxa})
+        connect(web, &LinkLabel::clicked, this, [this, web] { lblURLIxaClick(web); });
+
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(3);
+    layout->addWidget(Label1, 0, Qt::AlignHCenter);
+    layout->addWidget(lblMailUbo, 0, Qt::AlignHCenter);
+    layout->addWidget(lblURLUbo, 0, Qt::AlignHCenter);
+    layout->addSpacing(16);
+    layout->addWidget(Label4, 0, Qt::AlignHCenter);
+    layout->addWidget(lblMailIxa, 0, Qt::AlignHCenter);
+    layout->addWidget(lblURLIxa, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return page;
+}
+
+void TfrmQX::setTabOrders()
+{
+    // Processing page: open, exit, tray, on top, report, start, report pane.
+    QWidget::setTabOrder(btnOpen, btnExit);
+    QWidget::setTabOrder(btnExit, bbtnMinTray);
+    QWidget::setTabOrder(bbtnMinTray, cbOnTop);
+    QWidget::setTabOrder(cbOnTop, cbReport);
+    QWidget::setTabOrder(cbReport, btnStart);
+    QWidget::setTabOrder(btnStart, reQX);
+    // Directory page: chooser, start, file types, drives, report.
+    QWidget::setTabOrder(DirectoryListBox, btnDir);
+    QWidget::setTabOrder(btnDir, cbTypeFile);
+    QWidget::setTabOrder(cbTypeFile, DriveComboBox);
+    QWidget::setTabOrder(DriveComboBox, cbReportDir);
+}
+
+void TfrmQX::FormCreate()
+{
+    readSettings();
+
+    if (!cbOnTop->isChecked())
+        setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    FileList.clear();
+    setAcceptDrops(true);
+    // The stored directory is only entered when it is a directory we can
+    // enter; else the chooser stays at the start-up working directory.
+    if (QFileInfo(openDialogInitialDir_).isDir())
+        DirectoryListBox->setDirectory(openDialogInitialDir_);
+    lblDir->setPath(DirectoryListBox->directory());
+    cbTypeFile->setCurrentIndex(0);
+}
+
+void TfrmQX::readSettings()
+{
+    WindowSettings current;
+    current.left = x();
+    current.top = y();
+    current.onTop = cbOnTop->isChecked();
+    current.report = cbReport->isChecked();
+    current.reportDir = cbReportDir->isChecked();
+    current.lastDir = openDialogInitialDir_;
+
+    const WindowSettings read = readWindowSettings(settingsFile_, current);
+    move(read.left, read.top);
+    cbOnTop->setChecked(read.onTop);
+    cbReport->setChecked(read.report);
+    cbReportDir->setChecked(read.reportDir);
+    openDialogInitialDir_ = read.lastDir;
+}
+
+void TfrmQX::writeSettings()
+{
+    WindowSettings settings;
+    settings.left = x();
+    settings.top = y();
+    settings.onTop = cbOnTop->isChecked();
+    settings.report = cbReport->isChecked();
+    settings.reportDir = cbReportDir->isChecked();
+    settings.lastDir = DirectoryListBox->directory();
+    try {
+        writeWindowSettings(settingsFile_, settings);
+    } catch (const ProfileWriteError& e) {
+        showErrorBox(this, QString::fromUtf8(e.what()));
+    }
+}
+
+QString TfrmQX::statusText() const
+{
+    return sbQXPanel->text();
+}
+
+// --- The runs' view -------------------------------------------------------
+
+void TfrmQX::setStatusText(const std::string& text)
+{
+    sbQXPanel->setText(fromEngine(text));
+}
+
+void TfrmQX::setCounterCaptions(const std::string& found, const std::string& cleaned)
+{
+    lblFileAll->setText(fromEngine(found));
+    lblFileComm->setText(fromEngine(cleaned));
+}
+
+void TfrmQX::setOpenCaption(const std::string& caption)
+{
+    btnOpen->setText(fromEngine(caption));
+}
+
+void TfrmQX::setRunButtonsEnabled(bool enabled)
+{
+    btnExit->setEnabled(enabled);
+    btnStart->setEnabled(enabled);
+}
+
+void TfrmQX::clearReport()
+{
+    reQX->clear();
+}
+
+void TfrmQX::appendReportLine(const std::string& line)
+{
+    reQX->appendLine(fromEngine(line));
+}
+
+void TfrmQX::insertReportLineAtTop(const std::string& line)
+{
+    reQX->insertLineAtTop(fromEngine(line));
+}
+
+void TfrmQX::processPendingEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void TfrmQX::armStatusTimer()
+{
+    // Arming an armed timer does not restart its interval.
+    if (!tmrQX.isActive())
+        tmrQX.start();
+}
+
+void TfrmQX::showMainPage()
+{
+    pcQX->setCurrentWidget(tsMain);
+}
+
+rizuvor::FileTypeChoice TfrmQX::fileTypeChoice()
+{
+    // Text typed into the box that is no item chooses nothing.
+    switch (cbTypeFile->findText(cbTypeFile->currentText(), Qt::MatchExactly)) {
+    case 0:
+        return rizuvor::FileTypeChoice::ImageTypes;
+    case 1:
+        return rizuvor::FileTypeChoice::AllFiles;
+    default:
+        return rizuvor::FileTypeChoice::None;
+    }
+}
+
+void TfrmQX::setProgressMax(std::int64_t max)
+{
+    progressMax_ = max;
+}
+
+void TfrmQX::setProgressPosition(std::int64_t position)
+{
+    int steps = 0;
+    if (progressMax_ > 0 && position > 0)
+        steps = static_cast<int>(std::min<long double>(kProgressSteps, static_cast<long double>(position)
+                                                                            * kProgressSteps / progressMax_));
+    if (pbQX->value() != steps)
+        pbQX->setValue(steps);
+}
+
+// --- Handlers -------------------------------------------------------------
+
+template <typename Run>
+void TfrmQX::runGuarded(Run run)
+{
+    try {
+        run();
+    } catch (const std::exception& e) {
+        showErrorBox(this, QString::fromUtf8(e.what()));
+    }
+    if (closeAfterRun_ && !state_.Active) {
+        closeAfterRun_ = false;
+        closingAfterRun_ = true;
+        close();
+    }
+}
+
+void TfrmQX::btnOpenClick()
+{
+    if (state_.Active && !state_.Idle) {
+        state_.Idle = true;  // the stop request: the run ends after the file in hand
+        return;
+    }
+
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("OpenDialog"));
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters(kOpenFilter);
+    if (!openDialogInitialDir_.isEmpty())
+        dialog.setDirectory(openDialogInitialDir_);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+
+    FileList = dialog.selectedFiles();
+    sbQXPanel->setText(QString::number(FileList.size()) + kFilesReceived);
+    // A run in progress enables it again when it ends.
+    if (!state_.Active)
+        btnStart->setEnabled(true);
+    openDialogInitialDir_ = plainDirectory(QFileInfo(FileList.first()).absolutePath());
+    armStatusTimer();
+    DirectoryListBox->setDirectory(openDialogInitialDir_);
+}
+
+void TfrmQX::btnStartClick()
+{
+    std::vector<std::string> files;
+    files.reserve(FileList.size());
+    for (const QString& path : FileList)
+        files.push_back(toEnginePath(path));
+    runGuarded([&] { rizuvor::runFileList(cleaner_, *this, std::move(files), cbReport->isChecked()); });
+}
+
+void TfrmQX::btnDirClick()
+{
+    const std::string root = toEnginePath(DirectoryListBox->directory());
+    runGuarded([&] { rizuvor::runDirectoryWalk(cleaner_, fileSystem_, *this, root, cbReportDir->isChecked()); });
+}
+
+void TfrmQX::btnExitClick()
+{
+    close();
+}
+
+void TfrmQX::bbtnMinTrayClick()
+{
+    rxtiQX->setActive(true);
+    hide();
+}
+
+void TfrmQX::rxtiQXClick()
+{
+    rxtiQX->setActive(false);
+    showWindow();
+}
+
+void TfrmQX::WMRestoreApp()
+{
+    if (rxtiQX->active()) {
+        rxtiQX->setActive(false);
+        showWindow();
+        return;
+    }
+    raise();
+    activateWindow();
+    if (isMinimized())
+        showNormal();
+}
+
+void TfrmQX::showWindow()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmQX::cbOnTopClick()
+{
+    // Changing the flag recreates a shown window and hides it: keep it
+    // where it was and show it again.
+    const bool wasVisible = isVisible();
+    const QPoint position = pos();
+    setWindowFlag(Qt::WindowStaysOnTopHint, cbOnTop->isChecked());
+    if (wasVisible) {
+        move(position);
+        show();
+    }
+    setAcceptDrops(true);
+}
+
+void TfrmQX::tmrQXTimer()
+{
+    sbQXPanel->setText(fromEngine(rizuvor::texts::kIdle));
+    tmrQX.stop();
+}
+
+void TfrmQX::DirectoryListBoxChange()
+{
+    openDialogInitialDir_ = DirectoryListBox->directory();
+}
+
+void TfrmQX::lblMailIxaClick(QLabel* sender)
+{
+    QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + sender->text()));
+}
+
+void TfrmQX::lblURLIxaClick(QLabel* sender)
+{
+    QDesktopServices::openUrl(QUrl(sender->text()));
+}
+
+void TfrmQX::WMDropFiles(const QStringList& paths)
+{
+    // A drop during a run would change the list and the counters under it.
+    if (state_.Active || paths.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FileList = paths;
+    state_.FoundCount = FileList.size();
+    sbQXPanel->setText(QString::number(FileList.size()) + kFilesDropped);
+    btnStart->setEnabled(true);
+    armStatusTimer();
+    QApplication::restoreOverrideCursor();
+}
+
+void TfrmQX::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!state_.Active && !localPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TfrmQX::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!state_.Active && !localPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TfrmQX::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = localPaths(event->mimeData());
+    if (state_.Active || paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    WMDropFiles(paths);
+}
+
+void TfrmQX::closeEvent(QCloseEvent* event)
+{
+    if (closingAfterRun_) {
+        event->accept();
+        return;
+    }
+    writeSettings();
+    if (state_.Active) {
+        // The window stays until the run is over; then it closes.
+        closeAfterRun_ = true;
+        event->ignore();
+        return;
+    }
+    event->accept();
+}

@@ -1,0 +1,139 @@
+// The main window TfrmQX: the processing page with the list run, the
+// additional page with the directory walk, the about page; the status line,
+// counters, report pane and progress bar the runs write to; the settings
+// file, the tray and the restore request of a second start.
+#pragma once
+
+#include "file_cleaner.h"
+#include "posix_file_system.h"
+#include "run_state.h"
+#include "run_view.h"
+
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+class DirectoryLabel;
+class DirectoryChooser;
+class DriveSelector;
+class LinkLabel;
+class ReportPane;
+class RxTrayIcon;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+
+class TfrmQX : public QWidget, public rizuvor::RunView {
+    Q_OBJECT
+public:
+    // settingsFile: the program's "qx32.ini" beside its executable; tests
+    // give one of their own.
+    explicit TfrmQX(QString settingsFile, QWidget* parent = nullptr);
+
+    // What the handlers keep beside the controls.
+    const QStringList& fileList() const { return FileList; }
+    const rizuvor::RunState& runState() const { return state_; }
+    const QString& openDialogInitialDir() const { return openDialogInitialDir_; }
+    QString statusText() const;
+
+    // The runs' view of the window.
+    void setStatusText(const std::string& text) override;
+    void setCounterCaptions(const std::string& found, const std::string& cleaned) override;
+    void setOpenCaption(const std::string& caption) override;
+    void setRunButtonsEnabled(bool enabled) override;
+    void clearReport() override;
+    void appendReportLine(const std::string& line) override;
+    void insertReportLineAtTop(const std::string& line) override;
+    void processPendingEvents() override;
+    void armStatusTimer() override;
+    void showMainPage() override;
+    rizuvor::FileTypeChoice fileTypeChoice() override;
+    void setProgressMax(std::int64_t max) override;
+    void setProgressPosition(std::int64_t position) override;
+
+public slots:
+    void btnOpenClick();
+    void btnStartClick();
+    void btnExitClick();
+    void bbtnMinTrayClick();
+    void cbOnTopClick();
+    void rxtiQXClick();
+    void tmrQXTimer();
+    void btnDirClick();
+    void DirectoryListBoxChange();
+    void lblMailIxaClick(QLabel* sender);
+    void lblURLIxaClick(QLabel* sender);
+    // Full local paths of the dropped files and folders, in drop order.
+    void WMDropFiles(const QStringList& paths);
+    void WMRestoreApp();
+
+protected:
+    // FormCloseQuery: every close request writes the settings.
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void createControls();
+    QWidget* createMainPage();
+    QWidget* createAdditionPage();
+    QWidget* createAboutPage();
+    void setTabOrders();
+    void FormCreate();
+    void readSettings();
+    void writeSettings();
+    void showWindow();
+    // Runs one of the runs, showing an error it raises; a close asked for
+    // during the run happens once it is over.
+    template <typename Run>
+    void runGuarded(Run run);
+
+    QTabWidget* pcQX = nullptr;
+    QWidget* tsMain = nullptr;
+    QWidget* tsAbout = nullptr;
+    QLabel* lblFileAll = nullptr;
+    QPushButton* btnOpen = nullptr;
+    QPushButton* btnExit = nullptr;
+    QLabel* lblFileComm = nullptr;
+    RxTrayIcon* rxtiQX = nullptr;
+    QPushButton* bbtnMinTray = nullptr;
+    QCheckBox* cbOnTop = nullptr;
+    QLabel* Label1 = nullptr;
+    LinkLabel* lblMailUbo = nullptr;
+    LinkLabel* lblURLUbo = nullptr;
+    QLabel* Label4 = nullptr;
+    LinkLabel* lblMailIxa = nullptr;
+    LinkLabel* lblURLIxa = nullptr;
+    QCheckBox* cbReport = nullptr;
+    QPushButton* btnStart = nullptr;
+    QStatusBar* sbQX = nullptr;
+    QLabel* sbQXPanel = nullptr;
+    ReportPane* reQX = nullptr;
+    QProgressBar* pbQX = nullptr;
+    QTimer tmrQX;
+    QWidget* tsAddition = nullptr;
+    QGroupBox* gbDir = nullptr;
+    DirectoryChooser* DirectoryListBox = nullptr;
+    QPushButton* btnDir = nullptr;
+    DirectoryLabel* lblDir = nullptr;
+    QComboBox* cbTypeFile = nullptr;
+    DriveSelector* DriveComboBox = nullptr;
+    QCheckBox* cbReportDir = nullptr;
+
+    QString settingsFile_;
+    QString openDialogInitialDir_;
+    QStringList FileList;
+    rizuvor::RunState state_;
+    rizuvor::PosixFileSystem fileSystem_;
+    rizuvor::FileCleaner cleaner_;
+    std::int64_t progressMax_ = 0;
+    // A close asked for during a run: settings written, window still open.
+    bool closeAfterRun_ = false;
+    bool closingAfterRun_ = false;
+};

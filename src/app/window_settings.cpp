@@ -1,0 +1,44 @@
+#include "window_settings.h"
+
+#include "profile_file.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("QX");
+const QString kLeft = QStringLiteral("Left");
+const QString kTop = QStringLiteral("Top");
+const QString kOnTop = QStringLiteral("OnTop");
+const QString kReport = QStringLiteral("Report");
+const QString kReportDir = QStringLiteral("ReportDir");
+const QString kLastDir = QStringLiteral("LastDir");
+
+}  // namespace
+
+QString settingsFileBeside(const QString& executableDir)
+{
+    return executableDir.endsWith('/') ? executableDir + "qx32.ini" : executableDir + "/qx32.ini";
+}
+
+WindowSettings readWindowSettings(const QString& fileName, const WindowSettings& current)
+{
+    const ProfileFile file(fileName);
+    WindowSettings settings;
+    settings.left = file.readInteger(kSection, kLeft, current.left);
+    settings.top = file.readInteger(kSection, kTop, current.top);
+    settings.onTop = file.readBool(kSection, kOnTop, current.onTop);
+    settings.report = file.readBool(kSection, kReport, current.report);
+    settings.reportDir = file.readBool(kSection, kReportDir, current.reportDir);
+    settings.lastDir = file.readString(kSection, kLastDir, current.lastDir);
+    return settings;
+}
+
+void writeWindowSettings(const QString& fileName, const WindowSettings& settings)
+{
+    ProfileFile file(fileName);
+    file.writeInteger(kSection, kLeft, settings.left);
+    file.writeInteger(kSection, kTop, settings.top);
+    file.writeBool(kSection, kOnTop, settings.onTop);
+    file.writeBool(kSection, kReport, settings.report);
+    file.writeBool(kSection, kReportDir, settings.reportDir);
+    file.writeString(kSection, kLastDir, settings.lastDir);
+}

@@ -1,0 +1,23 @@
+// The six settings the window keeps between starts in "qx32.ini", section
+// QX, in the order they are read and written.
+#pragma once
+
+#include <QString>
+
+struct WindowSettings {
+    int left = 193;
+    int top = 113;
+    bool onTop = true;
+    bool report = false;
+    bool reportDir = false;
+    QString lastDir;
+};
+
+// The settings file of a program: "qx32.ini" in the directory of its executable.
+QString settingsFileBeside(const QString& executableDir);
+
+// Each key missing or unreadable keeps the value it has in current.
+WindowSettings readWindowSettings(const QString& fileName, const WindowSettings& current);
+// Raises ProfileWriteError at the first key that cannot be written; the
+// keys after it are not written.
+void writeWindowSettings(const QString& fileName, const WindowSettings& settings);
