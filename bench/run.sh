@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# The benchmark (make bench): times rizuvor-cli against the limit (a copy of
+# every file beside itself, renamed over it) and against the peer tools, on
+# fresh copies of each corpus before every timed run, and measures the peak
+# memory of rizuvor-cli. Prints a table of medians and ratios.
+#
+#   bench/run.sh RELEASE-BUILD-DIR
+#
+# BENCH_DIR picks where the corpora are made (default: /dev/shm when it is a
+# tmpfs, else /tmp); BENCH_RUNS the timed runs of rizuvor-cli and the limit
+# (default 15), BENCH_PEER_RUNS those of each peer (default 3).
+set -euo pipefail
+
+build=$(realpath "${1:?usage: bench/run.sh RELEASE-BUILD-DIR}")
+here=$(cd "$(dirname "$0")" && pwd)
+shared_corpus=$(realpath "$here/../../shared/corpus")
+cli=$build/src/cli/rizuvor-cli
+limit=$build/bench/rizuvor-limit
+gen=$build/bench/rizuvor-bench-corpus
+runs=${BENCH_RUNS:-15}
+peer_runs=${BENCH_PEER_RUNS:-3}
+
+for program in "$cli" "$limit" "$gen"; do
+  [ -x "$program" ] || { echo "bench: $program is missing; build $build first" >&2; exit 1; }
+done
+
+if [ -z "${BENCH_DIR:-}" ]; then
+  BENCH_DIR=/tmp
+  [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ] && BENCH_DIR=/dev/shm
+fi
+work=$(mktemp -d "$BENCH_DIR/rizuvor-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+src=$work/corpus   # the corpora as made, never cleaned
+run=$work/run      # the fresh copy each timed run works on
+mkdir -p "$src" "$run"
+
+step() { printf '\n== %s\n' "$*" >&2; }
+
+# --- corpora ---------------------------------------------------------------
+
+step "making the corpora in $work"
+base=$work/base
+mkdir -p "$base"
+# Camera-sized pictures of a few sizes and qualities, and a thumbnail.
+bases=(1024:768:90 1280:960:85 1600:1200:85 2048:1536:80)
+for i in "${!bases[@]}"; do
+  IFS=: read -r w h q <<<"${bases[$i]}"
+  "$gen" ppm "$w" "$h" "$((i + 1))" | cjpeg -quality "$q" -optimize >"$base/photo$i.jpg"
+done
+"$gen" ppm 160 120 9 | cjpeg -quality 75 >"$base/thumb.jpg"
+"$gen" ppm 128 96 10 | cjpeg -quality 80 >"$base/small.jpg"
+
+# JPEGs with metadata: generated camera files and the shared corpus's JPEGs.
+mkdir -p "$src/jpeg"
+for i in $(seq 0 299); do
+  "$gen" camera "$base/photo$((i % ${#bases[@]})).jpg" "$base/thumb.jpg" "$(printf '%s/jpeg/DSC%04d.jpg' "$src" "$i")" "$i"
+done
+find "$shared_corpus" -maxdepth 1 -type f -iname '*.jp*g' -exec cp {} "$src/jpeg/" \;
+chmod -R u+w "$src/jpeg"
+
+# The same files already clean.
+cp -a "$src/jpeg" "$src/clean"
+(cd "$src/clean" && "$cli" -- *.jpg >/dev/null 2>&1)
+
+# GIFs with comment and XMP extensions: generated animations and the shared
+# corpus's GIFs.
+mkdir -p "$src/gif"
+for i in $(seq 0 119); do
+  "$gen" gif "$(printf '%s/gif/anim%03d.gif' "$src" "$i")" $((160 + i * 37 % 480)) $((120 + i * 53 % 360)) $((1 + i % 6)) "$i"
+done
+find "$shared_corpus" -maxdepth 1 -type f -iname '*.gif' -exec cp {} "$src/gif/" \;
+chmod -R u+w "$src/gif"
+
+# 20,000 small camera files in a tree of 200 folders.
+"$gen" tree "$base/small.jpg" "$base/thumb.jpg" "$src/tree" 20000
+
+# One camera JPEG of 1 GiB whose scan data is a hole, and one of about 100 KB.
+mkdir -p "$src/memory"
+"$gen" huge "$base/photo3.jpg" "$src/memory/huge.jpg" $((1 << 30))
+"$gen" ppm 400 300 11 | cjpeg -quality 85 >"$base/hundred.jpg"
+"$gen" camera "$base/hundred.jpg" "$base/thumb.jpg" "$src/memory/small.jpg" 1
+
+size_of() { du -sh --apparent-size "$1" | cut -f1; }
+count_of() { find "$1" -type f | wc -l; }
+for corpus in jpeg clean gif tree; do
+  printf '%-6s %6s files %8s\n' "$corpus" "$(count_of "$src/$corpus")" "$(size_of "$src/$corpus")" >&2
+done
+
+# --- timing ------------------------------------------------------------------
+
+results=$work/results
+mkdir -p "$results"
+
+# time_corpus NAME RUNS COMMAND...: each COMMAND runs in a fresh copy of
+# corpus NAME, with the files (or the folder, for the tree) as arguments.
+time_corpus() {
+  local name=$1 count=$2 csv=$results/$1-$RANDOM.csv
+  shift 2
+  hyperfine --style basic --ignore-failure --warmup 1 --runs "$count" \
+    --prepare "rm -rf '$run/$name' && cp -a '$src/$name' '$run/$name'" \
+    --export-csv "$csv" "$@" >&2
+  # command,mean,stddev,median,...: keep command and median, tagged with the corpus.
+  tail -n +2 "$csv" | awk -F, -v corpus="$name" '{ print corpus "\t" $1 "\t" $4 }' >>"$results/medians.tsv"
+}
+
+in_run() { printf 'cd %q && %s' "$run/$1" "$2"; }
+
+step "JPEGs with metadata"
+time_corpus jpeg "$runs" -n limit "$(in_run jpeg "$limit *.jpg")" -n rizuvor-cli "$(in_run jpeg "$cli *.jpg >/dev/null")"
+time_corpus jpeg "$peer_runs" \
+  -n jhead "$(in_run jpeg 'jhead -q -purejpg *.jpg >/dev/null')" \
+  -n exiv2 "$(in_run jpeg 'exiv2 rm *.jpg')" \
+  -n exiftool "$(in_run jpeg 'exiftool -q -q -all= -overwrite_original *.jpg')"
+
+step "the same JPEGs already clean"
+time_corpus clean "$runs" -n limit "$(in_run clean "$limit *.jpg")" -n rizuvor-cli "$(in_run clean "$cli *.jpg >/dev/null")"
+
+step "GIFs with comments and XMP"
+time_corpus gif "$runs" -n limit "$(in_run gif "$limit *.gif")" -n rizuvor-cli "$(in_run gif "$cli *.gif >/dev/null")"
+time_corpus gif "$peer_runs" -n gifsicle "$(in_run gif 'gifsicle -b --no-comments --no-extensions *.gif 2>/dev/null')"
+
+step "20,000 small files in a tree, walked"
+tree_runs=$(((runs + 2) / 3))
+time_corpus tree "$tree_runs" -n limit "$(in_run tree "$limit .")" -n rizuvor-cli "$(in_run tree "$cli . >/dev/null")"
+
+# --- memory ----------------------------------------------------------------
+
+step "peak memory"
+peak_kib() {
+  rm -rf "$run/memory" && cp -a "$src/memory" "$run/memory"
+  (cd "$run/memory" && /usr/bin/time -f %M -o "$results/peak" "$cli" "$1" >/dev/null 2>&1)
+  cat "$results/peak"
+}
+huge_kib=$(peak_kib huge.jpg)
+small_kib=$(peak_kib small.jpg)
+small_size=$(stat -c %s "$src/memory/small.jpg")
+rm -rf "$run/memory"
+
+# --- table -----------------------------------------------------------------
+
+median() { awk -F'\t' -v c="$1" -v n="$2" '$1 == c && $2 == n { print $3 }' "$results/medians.tsv"; }
+ms() { awk -v s="$1" 'BEGIN { printf "%.1f", s * 1000 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+
+corpus_rows() {  # name, label, peers...
+  local name=$1 label=$2 cli_median limit_median
+  shift 2
+  cli_median=$(median "$name" rizuvor-cli)
+  limit_median=$(median "$name" limit)
+  printf '| %s (%s files, %s) | rizuvor-cli %s ms, limit %s ms | rizuvor-cli / limit | %s |\n' \
+    "$label" "$(count_of "$src/$name")" "$(size_of "$src/$name")" \
+    "$(ms "$cli_median")" "$(ms "$limit_median")" "$(ratio "$cli_median" "$limit_median")"
+  for peer in "$@"; do
+    local peer_median
+    peer_median=$(median "$name" "$peer")
+    printf '| | %s %s ms | %s / rizuvor-cli | %s |\n' "$peer" "$(ms "$peer_median")" "$peer" \
+      "$(ratio "$peer_median" "$cli_median")"
+  done
+}
+
+{
+  echo
+  echo "rizuvor benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, corpora on $(stat -f -c %T "$work")"
+  echo "(medians of $runs runs for rizuvor-cli and the limit, $tree_runs on the tree, $peer_runs for each peer)"
+  echo
+  echo '| corpus | medians | figure | ratio |'
+  echo '|---|---|---|---|'
+  corpus_rows jpeg "JPEGs with metadata" jhead exiv2 exiftool
+  corpus_rows clean "the same JPEGs already clean"
+  corpus_rows gif "GIFs with comments and XMP" gifsicle
+  corpus_rows tree "small files in a tree, walked"
+  printf '| one 1 GiB JPEG | | peak resident memory | %s MiB |\n' "$(awk -v k="$huge_kib" 'BEGIN { printf "%.1f", k / 1024 }')"
+  printf '| one %s KB JPEG | | peak resident memory | %s MiB |\n' "$((small_size / 1000))" \
+    "$(awk -v k="$small_kib" 'BEGIN { printf "%.1f", k / 1024 }')"
+}
