@@ -86,8 +86,10 @@ TfrmQX::TfrmQX(QString settingsFile, QWidget* parent)
     createControls();
     setTabOrders();
 
+    tmrQX.setParent(this);
     tmrQX.setObjectName(QStringLiteral("tmrQX"));
     tmrQX.setInterval(kStatusTimerMs);
+    tmrQX.setTimerType(Qt::PreciseTimer);
     connect(&tmrQX, &QTimer::timeout, this, &TfrmQX::tmrQXTimer);
 
     rxtiQX = new RxTrayIcon(this);

@@ -1,0 +1,451 @@
+// The window driven as a user drives it: start-up state, drops, the open
+// dialog, the two runs from their buttons, the stop request, the status
+// timer, stay-on-top, the links, the tray and the error box.
+#include "directory_chooser.h"
+#include "report_pane.h"
+#include "tray_icon.h"
+#include "window_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+
+using namespace window_test;
+
+namespace {
+
+const QString kIdle = QStringLiteral("Ждёмс");
+
+// Receives the addresses the window hands to the desktop.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+qint64 numberAfter(const QString& line, const QString& prefix)
+{
+    return line.mid(prefix.size()).section(' ', 0, 0).toLongLong();
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startUpCaptions_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("found counter") << "lblFileAll" << QStringLiteral("Обнаруженно файлов:");
+        QTest::newRow("cleaned counter") << "lblFileComm" << QStringLiteral("Обработано файлов:");
+        QTest::newRow("open") << "btnOpen" << QStringLiteral("Открыть");
+        QTest::newRow("start") << "btnStart" << QStringLiteral("Старт");
+        QTest::newRow("exit") << "btnExit" << QStringLiteral("Выход");
+        QTest::newRow("report") << "cbReport" << QStringLiteral("Отчёт");
+        QTest::newRow("on top") << "cbOnTop" << QStringLiteral("Поверх окон");
+        QTest::newRow("walk start") << "btnDir" << QStringLiteral("Старт");
+        QTest::newRow("walk report") << "cbReportDir" << QStringLiteral("Отчёт");
+        QTest::newRow("status") << "sbQXPanel" << kIdle;
+    }
+
+    void startUpCaptions()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        WindowFixture f;
+        QObject* control = f.window->findChild<QObject*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->property("text").toString(), caption);
+    }
+
+    void startUpState()
+    {
+        WindowFixture f;
+        TfrmQX& w = *f.window;
+        QCOMPARE(QString::fromLatin1(w.metaObject()->className()), QStringLiteral("TfrmQX"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Rizuvor"));
+        QVERIFY(w.windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(w.acceptDrops());
+        QCOMPARE(w.pos(), QPoint(193, 113));
+
+        QVERIFY(!f.child<QPushButton>("btnStart")->isEnabled());
+        QVERIFY(f.child<QCheckBox>("cbOnTop")->isChecked());
+        QVERIFY(!f.child<QCheckBox>("cbReport")->isChecked());
+        QVERIFY(!f.child<QCheckBox>("cbReportDir")->isChecked());
+        QCOMPARE(f.child<QComboBox>("cbTypeFile")->currentIndex(), 0);
+        QCOMPARE(f.child<QComboBox>("cbTypeFile")->currentText(), QStringLiteral("Все типы (*.jpg;*.jpeg;*.gif)"));
+        QCOMPARE(f.child<QComboBox>("cbTypeFile")->itemText(1), QStringLiteral("Все файлы (*.*)"));
+        QCOMPARE(f.child<QPushButton>("bbtnMinTray")->toolTip(), QStringLiteral("Свернуть в SysTray"));
+
+        auto* pages = f.child<QTabWidget>("pcQX");
+        QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("tsMain"));
+        QCOMPARE(pages->tabText(0), QStringLiteral("Обработка"));
+        QCOMPARE(pages->tabText(1), QStringLiteral("Дополнительно"));
+        QCOMPARE(pages->tabText(2), QStringLiteral("О программе"));
+
+        auto* pane = f.child<ReportPane>("reQX");
+        QVERIFY(pane->isReadOnly());
+        QCOMPARE(pane->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QVERIFY(pane->lines().isEmpty());
+        QCOMPARE(f.child<QProgressBar>("pbQX")->value(), 0);
+
+        QVERIFY(w.fileList().isEmpty());
+        QVERIFY(w.runState().Idle);
+        QCOMPARE(f.child<DirectoryChooser>("DirectoryListBox")->directory(), f.workDir());
+        QCOMPARE(w.openDialogInitialDir(), QString());
+        auto* tray = f.child<RxTrayIcon>("rxtiQX");
+        QVERIFY(!tray->active());
+        QCOMPARE(tray->hint(), QStringLiteral("Rizuvor"));
+    }
+
+    void dropOfFilesAndAFolder()
+    {
+        WindowFixture f;
+        const QString first = writeTextFile(f.work(), QStringLiteral("b.jpg"), "x");
+        const QString second = writeTextFile(f.work(), QStringLiteral("a.gif"), "y");
+        QVERIFY(f.work().mkdir(QStringLiteral("folder")));
+        const QString folder = f.work().filePath(QStringLiteral("folder"));
+        auto* chooser = f.child<DirectoryChooser>("DirectoryListBox");
+        chooser->setDirectory(folder);
+        const QString chooserBefore = chooser->directory();
+
+        QVERIFY(dropOnto(*f.window, {first, second, f.workDir()}));
+
+        QCOMPARE(f.window->fileList(), QStringList({first, second, f.workDir()}));
+        QCOMPARE(f.window->statusText(), QStringLiteral("3 файлов полученно (Drag&Drop)"));
+        QVERIFY(f.child<QPushButton>("btnStart")->isEnabled());
+        QCOMPARE(f.window->runState().FoundCount, 3);
+        QCOMPARE(chooser->directory(), chooserBefore);
+        QCOMPARE(QDir::currentPath(), chooserBefore);
+    }
+
+    void listRunFromTheStartButton_data()
+    {
+        QTest::addColumn<bool>("report");
+        QTest::newRow("report on") << true;
+        QTest::newRow("report off") << false;
+    }
+
+    void listRunFromTheStartButton()
+    {
+        QFETCH(bool, report);
+        WindowFixture f;
+        const QString jpeg = copyFromCorpus(QStringLiteral("app13.jpg"), f.work());
+        const QString gif = copyFromCorpus(QStringLiteral("chi.gif"), f.work());
+        const QString text = writeTextFile(f.work(), QStringLiteral("notes.txt"), QByteArray(300, 'n'));
+        const qint64 jpegBefore = sizeOf(jpeg);
+        const qint64 gifBefore = sizeOf(gif);
+        f.child<QCheckBox>("cbReport")->setChecked(report);
+        f.child<QProgressBar>("pbQX")->setValue(500);
+        QVERIFY(dropOnto(*f.window, {jpeg, gif, text}));
+
+        QTest::mouseClick(f.child<QPushButton>("btnStart"), Qt::LeftButton);
+
+        const QStringList lines = f.child<ReportPane>("reQX")->lines();
+        const qint64 removed = (jpegBefore - sizeOf(jpeg)) + (gifBefore - sizeOf(gif));
+        QVERIFY(removed > 0);
+        // The sizes the files had when they were handed to the job.
+        QCOMPARE(lines.value(0), QStringLiteral("Общий размер: %1 байт - %2 КБ")
+                                     .arg(jpegBefore + gifBefore)
+                                     .arg((jpegBefore + gifBefore) / 1024));
+        QVERIFY(lines.value(1).startsWith(QStringLiteral("Удаленно: ")));
+        QCOMPARE(lines.value(2), QStringLiteral("---------"));
+        if (report) {
+            QCOMPARE(lines.size(), 5);
+            QVERIFY2(lines[3].startsWith(QStringLiteral("Del: ")) && lines[3].endsWith(QStringLiteral(" - ") + jpeg),
+                     qPrintable(lines[3]));
+            QVERIFY2(lines[4].startsWith(QStringLiteral("Del: ")) && lines[4].endsWith(QStringLiteral(" - ") + gif),
+                     qPrintable(lines[4]));
+            QCOMPARE(numberAfter(lines[1], QStringLiteral("Удаленно: ")),
+                     numberAfter(lines[3], QStringLiteral("Del: ")) + numberAfter(lines[4], QStringLiteral("Del: ")));
+        } else {
+            QCOMPARE(lines.size(), 3);
+        }
+        QCOMPARE(f.child<QLabel>("lblFileAll")->text(), QStringLiteral("Обнаруженно файлов:3"));
+        QCOMPARE(f.child<QLabel>("lblFileComm")->text(), QStringLiteral("Обработано файлов:2"));
+        QCOMPARE(f.window->statusText(), QStringLiteral("Обработка файлов завершенна"));
+        QCOMPARE(f.child<QPushButton>("btnOpen")->text(), QStringLiteral("Открыть"));
+        QVERIFY(f.child<QPushButton>("btnStart")->isEnabled());
+        QVERIFY(f.child<QPushButton>("btnExit")->isEnabled());
+        QCOMPARE(f.child<QProgressBar>("pbQX")->value(), 0);
+        QVERIFY(f.window->runState().Idle);
+        QVERIFY(!QFile::exists(f.work().filePath(QStringLiteral("$.tmp"))));
+        QCOMPARE(f.window->fileList().size(), 3);  // the same list can run again
+    }
+
+    void walkFromItsStartButton()
+    {
+        WindowFixture f;
+        QDir tree(f.work().filePath(QStringLiteral("tree")));
+        QVERIFY(f.work().mkpath(QStringLiteral("tree/sub")));
+        const QString jpeg = copyFromCorpus(QStringLiteral("app13.jpg"), tree);
+        const QString gif = copyFromCorpus(QStringLiteral("chi.gif"), QDir(tree.filePath(QStringLiteral("sub"))));
+        writeTextFile(tree, QStringLiteral("notes.txt"), "not a picture");
+        QVERIFY(f.child<DirectoryChooser>("DirectoryListBox")->setDirectory(tree.path()));
+        f.child<QCheckBox>("cbReportDir")->setChecked(true);
+        f.child<QTabWidget>("pcQX")->setCurrentIndex(1);
+
+        QTest::mouseClick(f.child<QPushButton>("btnDir"), Qt::LeftButton);
+
+        QCOMPARE(f.child<QTabWidget>("pcQX")->currentWidget()->objectName(), QStringLiteral("tsMain"));
+        const QStringList lines = f.child<ReportPane>("reQX")->lines();
+        QCOMPARE(lines.size(), 4);
+        QVERIFY(lines[0].startsWith(QStringLiteral("Общий размер: ")));
+        QVERIFY(lines[1].startsWith(QStringLiteral("Удаленно: ")));
+        QVERIFY2(lines[2].endsWith(QStringLiteral(" - ") + jpeg), qPrintable(lines[2]));  // files before subfolders
+        QVERIFY2(lines[3].endsWith(QStringLiteral(" - ") + gif), qPrintable(lines[3]));
+        QCOMPARE(f.child<QLabel>("lblFileAll")->text(), QStringLiteral("Обнаруженно файлов:2"));
+        QCOMPARE(f.child<QLabel>("lblFileComm")->text(), QStringLiteral("Обработано файлов:2"));
+        QCOMPARE(f.window->statusText(), QStringLiteral("Обработка каталогов завершенна"));
+        QCOMPARE(f.child<QPushButton>("btnOpen")->text(), QStringLiteral("Открыть"));
+        QVERIFY(f.child<QPushButton>("btnStart")->isEnabled());
+        QCOMPARE(f.child<QProgressBar>("pbQX")->value(), 0);
+    }
+
+    // Between two files: a stop request, a drop and a second run.
+    void eventsBetweenFiles()
+    {
+        WindowFixture f;
+        const QStringList files = {copyFromCorpus(QStringLiteral("app13.jpg"), f.work()),
+                                   copyFromCorpus(QStringLiteral("chi.gif"), f.work()),
+                                   copyFromCorpus(QStringLiteral("comment_after_only_frame.gif"), f.work())};
+        const qint64 lastBefore = sizeOf(files[2]);
+        const QString other = writeTextFile(f.work(), QStringLiteral("other.jpg"), "x");
+        f.child<QCheckBox>("cbReport")->setChecked(true);
+        QVERIFY(dropOnto(*f.window, files));
+
+        bool dropAccepted = true;
+        bool dialogOpened = true;
+        QString captionDuringRun;
+        afterFirstFile([&] {
+            captionDuringRun = f.child<QPushButton>("btnOpen")->text();
+            dropAccepted = dropOnto(*f.window, {other});
+            QTest::mouseClick(f.child<QPushButton>("btnDir"), Qt::LeftButton);
+            QTest::mouseClick(f.child<QPushButton>("btnOpen"), Qt::LeftButton);
+            dialogOpened = f.window->findChild<QFileDialog*>() != nullptr;
+        });
+        QTest::mouseClick(f.child<QPushButton>("btnStart"), Qt::LeftButton);
+
+        QCOMPARE(captionDuringRun, QStringLiteral("Остановить"));
+        QVERIFY(!dropAccepted);
+        QVERIFY(!dialogOpened);
+        QCOMPARE(f.window->statusText(), QStringLiteral("Обработка файлов прервана"));
+        QCOMPARE(f.window->fileList(), files);
+        QCOMPARE(f.child<QLabel>("lblFileAll")->text(), QStringLiteral("Обнаруженно файлов:1"));
+        QCOMPARE(f.child<QLabel>("lblFileComm")->text(), QStringLiteral("Обработано файлов:1"));
+        const QStringList lines = f.child<ReportPane>("reQX")->lines();
+        QCOMPARE(lines.size(), 4);  // one summary: the walk did not run
+        QCOMPARE(lines[2], QStringLiteral("---------"));
+        QVERIFY(lines[3].endsWith(files[0]));
+        QCOMPARE(sizeOf(files[2]), lastBefore);
+        QCOMPARE(f.child<QPushButton>("btnOpen")->text(), QStringLiteral("Открыть"));
+        QVERIFY(f.window->runState().Idle);
+    }
+
+    void openDialog_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("three files chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void openDialog()
+    {
+        QFETCH(bool, confirm);
+        WindowFixture f;
+        QVERIFY(f.work().mkdir(QStringLiteral("pictures")));
+        const QDir pictures(f.work().filePath(QStringLiteral("pictures")));
+        const QStringList files = {writeTextFile(pictures, QStringLiteral("a.jpg"), "a"),
+                                   writeTextFile(pictures, QStringLiteral("b.jpg"), "b"),
+                                   writeTextFile(pictures, QStringLiteral("c.gif"), "c")};
+        f.window->WMDropFiles({f.workDir()});
+        f.child<DirectoryChooser>("DirectoryListBox")->setDirectory(pictures.path());
+        f.child<DirectoryChooser>("DirectoryListBox")->setDirectory(f.workDir());
+
+        QString dialogDirectory;
+        whenModalShows([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            dialogDirectory = dialog->directory().absolutePath();
+            if (!confirm) {
+                dialog->reject();
+                return;
+            }
+            dialog->setDirectory(pictures);
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("\"a.jpg\" \"b.jpg\" \"c.gif\""));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        QTest::mouseClick(f.child<QPushButton>("btnOpen"), Qt::LeftButton);
+
+        QCOMPARE(dialogDirectory, f.workDir());  // the chooser's directory
+        auto* chooser = f.child<DirectoryChooser>("DirectoryListBox");
+        if (confirm) {
+            QCOMPARE(f.window->fileList(), files);
+            QCOMPARE(f.window->statusText(), QStringLiteral("3 файлов полученно"));
+            QCOMPARE(chooser->directory(), pictures.path());
+            QCOMPARE(QDir::currentPath(), pictures.path());
+            QCOMPARE(f.window->openDialogInitialDir(), pictures.path());
+        } else {
+            QCOMPARE(f.window->fileList(), QStringList({f.workDir()}));
+            QCOMPARE(f.window->statusText(), QStringLiteral("1 файлов полученно (Drag&Drop)"));
+            QCOMPARE(chooser->directory(), f.workDir());
+        }
+    }
+
+    void statusTimerFallsBackToIdle()
+    {
+        WindowFixture f;
+        auto* timer = f.window->findChild<QTimer*>(QStringLiteral("tmrQX"));
+        QVERIFY(!timer->isActive());
+        f.window->WMDropFiles({f.workDir()});
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 5000);
+        QTest::qWait(300);
+        const int remainingBefore = timer->remainingTime();
+
+        f.window->WMDropFiles({f.workDir(), f.workDir()});
+        QCOMPARE(f.window->statusText(), QStringLiteral("2 файлов полученно (Drag&Drop)"));
+        // Arming an armed timer does not restart it.
+        QVERIFY(timer->remainingTime() <= remainingBefore);
+        QVERIFY2(timer->remainingTime() < 4900, qPrintable(QString::number(timer->remainingTime())));
+
+        QTRY_COMPARE_WITH_TIMEOUT(f.window->statusText(), kIdle, 6000);
+        QVERIFY(!timer->isActive());
+    }
+
+    void stayOnTopToggledKeepsDrops()
+    {
+        WindowFixture f;
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        auto* onTop = f.child<QCheckBox>("cbOnTop");
+        const QString file = writeTextFile(f.work(), QStringLiteral("a.jpg"), "a");
+
+        QTest::mouseClick(onTop, Qt::LeftButton);
+        QVERIFY(!onTop->isChecked());
+        QVERIFY(!(f.window->windowFlags() & Qt::WindowStaysOnTopHint));
+        QVERIFY(f.window->isVisible());
+        QVERIFY(dropOnto(*f.window, {file}));
+
+        QTest::mouseClick(onTop, Qt::LeftButton);
+        QVERIFY(f.window->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(f.window->isVisible());
+        QVERIFY(dropOnto(*f.window, {file, file}));
+        QCOMPARE(f.window->fileList().size(), 2);
+    }
+
+    void linkLabels_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("first e-mail") << "lblMailUbo" << "mailto:";
+        QTest::newRow("second e-mail") << "lblMailIxa" << "mailto:";
+        QTest::newRow("first web address") << "lblURLUbo" << "";
+        QTest::newRow("second web address") << "lblURLIxa" << "";
+    }
+
+    void linkLabels()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, prefix);
+        WindowFixture f;
+        UrlRecorder recorder;
+        for (const char* scheme : {"mailto", "http", "https"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "open");
+        f.window->show();
+        f.child<QTabWidget>("pcQX")->setCurrentIndex(2);
+        auto* link = f.window->findChild<QLabel*>(label);
+
+        QTest::mouseClick(link, Qt::LeftButton);
+
+        for (const char* scheme : {"mailto", "http", "https"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        QCOMPARE(recorder.opened, QList<QUrl>({QUrl(prefix + link->text())}));
+    }
+
+    void trayAndBack_data()
+    {
+        QTest::addColumn<bool>("bySecondStart");
+        QTest::newRow("click on the tray icon") << false;
+        QTest::newRow("restore request of a second start") << true;
+    }
+
+    void trayAndBack()
+    {
+        QFETCH(bool, bySecondStart);
+        WindowFixture f;
+        f.window->show();
+        auto* tray = f.child<RxTrayIcon>("rxtiQX");
+
+        QTest::mouseClick(f.child<QPushButton>("bbtnMinTray"), Qt::LeftButton);
+        QVERIFY(!f.window->isVisible());
+        QVERIFY(tray->active());  // also where there is no notification area
+
+        if (bySecondStart)
+            f.window->WMRestoreApp();
+        else
+            emit tray->click();
+        QVERIFY(f.window->isVisible());
+        QVERIFY(!tray->active());
+    }
+
+    void restoreRequestBringsBackAMinimisedWindow()
+    {
+        WindowFixture f;
+        f.window->show();
+        f.window->showMinimized();
+        f.window->WMRestoreApp();
+        QVERIFY(!f.window->isMinimized());
+        QVERIFY(f.window->isVisible());
+    }
+
+    void runErrorShowsTheErrorBox()
+    {
+        WindowFixture f;
+        const QString jpeg = copyFromCorpus(QStringLiteral("app13.jpg"), f.work());
+        // The temporary copy cannot be created where a folder has its name.
+        QVERIFY(f.work().mkdir(QStringLiteral("$.tmp")));
+        QVERIFY(dropOnto(*f.window, {jpeg}));
+
+        QString caption, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        qsizetype buttons = 0;
+        whenModalShows([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            caption = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            buttons = box->buttons().size();
+            box->button(QMessageBox::Ok)->click();
+        });
+        QTest::mouseClick(f.child<QPushButton>("btnStart"), Qt::LeftButton);
+
+        QCOMPARE(caption, QStringLiteral("Rizuvor"));
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(buttons, 1);
+        QVERIFY2(text.endsWith('.') && text.size() > 1, qPrintable(text));
+        // The run closed before the error was shown.
+        QCOMPARE(f.window->statusText(), QStringLiteral("Обработка файлов завершенна"));
+        QVERIFY(f.child<QPushButton>("btnStart")->isEnabled());
+        QVERIFY(f.child<QPushButton>("btnExit")->isEnabled());
+        QCOMPARE(f.child<ReportPane>("reQX")->lines().size(), 3);
+        QVERIFY(!f.window->runState().Active);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
