@@ -6,9 +6,22 @@
 #include <cstring>
 
 namespace rizuvor {
+namespace {
+
+// The first fill of a stream reads this much, each later one twice the last,
+// up to the buffer's size: a JPEG's header fits in the first, a file copied
+// whole soon moves in full buffers.
+constexpr std::size_t kFirstFill = 8 * 1024;
+// A write at least this large goes straight to the file instead of through
+// the buffer, saving a copy of the data.
+constexpr std::size_t kDirectWrite = 32 * 1024;
+
+}  // namespace
 
 Stream::Stream(std::unique_ptr<RawFile> file, std::size_t bufferSize)
-    : file_(std::move(file)), path_(file_->path()), buf_(bufferSize), size_(file_->size())
+    : file_(std::move(file)), path_(file_->path()),
+      buf_(std::make_unique_for_overwrite<std::uint8_t[]>(bufferSize)), capacity_(bufferSize),
+      nextFill_(std::min(bufferSize, kFirstFill)), size_(file_->size())
 {
 }
 
@@ -34,11 +47,12 @@ bool Stream::fill()
     flush();
     bufStart_ = pos_;
     bufLen_ = 0;
-    const auto wanted =
-        static_cast<std::size_t>(std::min<std::int64_t>(buf_.size(), std::max<std::int64_t>(size_ - pos_, 0)));
+    const auto wanted = static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(nextFill_), std::max<std::int64_t>(size_ - pos_, 0)));
+    nextFill_ = std::min(capacity_, nextFill_ * 2);
     while (bufLen_ < wanted) {
         const std::size_t got = file_->readAt(pos_ + static_cast<std::int64_t>(bufLen_),
-                                              buf_.data() + bufLen_, wanted - bufLen_);
+                                              buf_.get() + bufLen_, wanted - bufLen_);
         if (got == 0)
             break;
         bufLen_ += got;
@@ -67,11 +81,11 @@ void Stream::readExact(std::uint8_t* data, std::size_t count)
     while (count > 0) {
         if (pos_ >= bufStart_ && pos_ < bufEnd()) {
             const auto n = std::min<std::size_t>(count, static_cast<std::size_t>(bufEnd() - pos_));
-            std::memcpy(data, buf_.data() + (pos_ - bufStart_), n);
+            std::memcpy(data, buf_.get() + (pos_ - bufStart_), n);
             data += n;
             count -= n;
             pos_ += static_cast<std::int64_t>(n);
-        } else if (count >= buf_.size()) {
+        } else if (count >= capacity_) {
             readDirect(data, count);
             return;
         } else if (!fill()) {
@@ -97,17 +111,26 @@ void Stream::skipExact(std::int64_t count)
     pos_ += count;
 }
 
+std::span<const std::uint8_t> Stream::peek()
+{
+    requireOpen();
+    if (!(pos_ >= bufStart_ && pos_ < bufEnd()) && (pos_ >= size_ || !fill()))
+        return {};
+    return {buf_.get() + (pos_ - bufStart_), static_cast<std::size_t>(bufEnd() - pos_)};
+}
+
 void Stream::write(const std::uint8_t* data, std::size_t count)
 {
     requireOpen();
     if (count == 0)
         return;
     const auto n = static_cast<std::int64_t>(count);
-    const auto capacity = static_cast<std::int64_t>(buf_.size());
+    const auto capacity = static_cast<std::int64_t>(capacity_);
     const bool fits = pos_ >= bufStart_ && pos_ <= bufEnd() && pos_ + n <= bufStart_ + capacity;
-    if (!fits) {
+    const bool direct = count >= std::min(capacity_, kDirectWrite);
+    if (!fits || direct) {
         flush();
-        if (n >= capacity) {
+        if (direct) {
             file_->writeAt(pos_, data, count);
             bufLen_ = 0;  // the buffer may hold what was just overwritten
             pos_ += n;
@@ -118,7 +141,7 @@ void Stream::write(const std::uint8_t* data, std::size_t count)
         bufLen_ = 0;
     }
     const auto offset = static_cast<std::size_t>(pos_ - bufStart_);
-    std::memcpy(buf_.data() + offset, data, count);
+    std::memcpy(buf_.get() + offset, data, count);
     if (dirtyBegin_ == dirtyEnd_) {
         dirtyBegin_ = offset;
         dirtyEnd_ = offset + count;
@@ -152,7 +175,7 @@ std::int64_t Stream::transferTo(Stream& dst, std::int64_t count)
     if (!(pos_ >= bufStart_ && pos_ < bufEnd()) && !fill())
         throw IoError("Unexpected end of file " + path_);
     const auto n = std::min<std::int64_t>(count, bufEnd() - pos_);
-    dst.write(buf_.data() + (pos_ - bufStart_), static_cast<std::size_t>(n));
+    dst.write(buf_.get() + (pos_ - bufStart_), static_cast<std::size_t>(n));
     pos_ += n;
     return n;
 }
@@ -179,7 +202,7 @@ void Stream::flush()
 {
     if (!file_ || dirtyBegin_ == dirtyEnd_)
         return;
-    file_->writeAt(bufStart_ + static_cast<std::int64_t>(dirtyBegin_), buf_.data() + dirtyBegin_,
+    file_->writeAt(bufStart_ + static_cast<std::int64_t>(dirtyBegin_), buf_.get() + dirtyBegin_,
                    dirtyEnd_ - dirtyBegin_);
     dirtyBegin_ = dirtyEnd_ = 0;
 }
@@ -191,7 +214,7 @@ void Stream::close()
     auto file = std::move(file_);
     try {
         if (dirtyBegin_ != dirtyEnd_)
-            file->writeAt(bufStart_ + static_cast<std::int64_t>(dirtyBegin_), buf_.data() + dirtyBegin_,
+            file->writeAt(bufStart_ + static_cast<std::int64_t>(dirtyBegin_), buf_.get() + dirtyBegin_,
                           dirtyEnd_ - dirtyBegin_);
     } catch (...) {
         dirtyBegin_ = dirtyEnd_ = 0;

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
-#include <vector>
 
 namespace rizuvor {
 
@@ -38,6 +38,9 @@ public:
     std::size_t readSome(std::uint8_t* data, std::size_t count);
     // Moves the position over count bytes that must all be there.
     void skipExact(std::int64_t count);
+    // What the buffer holds from the position on, filled first when it holds
+    // nothing there; empty at the end. Valid until the next call on the stream.
+    std::span<const std::uint8_t> peek();
 
     void write(const std::uint8_t* data, std::size_t count);
     void writeByte(std::uint8_t byte) { write(&byte, 1); }
@@ -66,7 +69,9 @@ private:
 
     std::unique_ptr<RawFile> file_;
     std::string path_;
-    std::vector<std::uint8_t> buf_;
+    std::unique_ptr<std::uint8_t[]> buf_;
+    std::size_t capacity_;
+    std::size_t nextFill_;  // grows from a small first read, most files need only their header
     std::int64_t bufStart_ = 0;  // file offset of buf_[0]
     std::size_t bufLen_ = 0;     // valid bytes in buf_
     std::size_t dirtyBegin_ = 0, dirtyEnd_ = 0;  // written, not yet flushed

@@ -99,6 +99,22 @@ TEST(Stream, LargeWritesGoStraightThroughAndKeepTheOrder)
     EXPECT_EQ(*f.data, Bytes{1} + big + Bytes{2});
 }
 
+TEST(Stream, PeekShowsTheBufferedBytesFromThePosition)
+{
+    Fixture f(numbered(10));
+    f.stream.seek(3);
+    auto seen = f.stream.peek();  // fills the buffer at the position
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), 3);
+    EXPECT_EQ(f.stream.position(), 3);  // peeking does not move
+    f.stream.skipExact(static_cast<std::int64_t>(seen.size()));
+    seen = f.stream.peek();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), f.stream.position());
+    f.stream.seek(10);
+    EXPECT_TRUE(f.stream.peek().empty());
+}
+
 TEST(Stream, TruncatesAtThePosition)
 {
     Fixture f(numbered(10));
