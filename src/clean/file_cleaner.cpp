@@ -7,8 +7,6 @@
 namespace rizuvor {
 namespace {
 
-constexpr std::uint32_t kOwnerReadWrite = 0600;
-
 // Removes the temporary copy on the way out unless it became the file.
 class TempCopy {
 public:
@@ -33,34 +31,6 @@ private:
     bool owned_ = false;
 };
 
-// The job needs the file readable and writable by its owner; whatever it
-// had to loosen goes back on the way out, unless a new file took its place.
-class PermissionGuard {
-public:
-    PermissionGuard(FileSystem& fs, std::string path, const FileAttributes& saved)
-        : fs_(fs), path_(std::move(path)), saved_(saved)
-    {
-        if ((saved.mode & kOwnerReadWrite) != kOwnerReadWrite) {
-            FileAttributes loosened = saved;
-            loosened.mode |= kOwnerReadWrite;
-            fs_.setAttributes(path_, loosened);
-            loosened_ = true;
-        }
-    }
-    ~PermissionGuard()
-    {
-        if (loosened_)
-            fs_.setAttributes(path_, saved_);
-    }
-    void release() { loosened_ = false; }
-
-private:
-    FileSystem& fs_;
-    std::string path_;
-    FileAttributes saved_;
-    bool loosened_ = false;
-};
-
 }  // namespace
 
 bool FileCleaner::CanOpen(const std::string& path)
@@ -73,29 +43,34 @@ void FileCleaner::CleanFile(const std::string& path, JobOutput& output)
     // Through a link the target is cleaned, and the link stays a link.
     const std::string target = fs_.resolve(path);
     state_.SavedAttr = fs_.attributes(target);
-    PermissionGuard permissions(fs_, target, state_.SavedAttr);
     TempCopy temp(fs_, kTempName);
 
     Stream source(fs_.openReadWrite(target));
     Stream copy(temp.create());
     const std::int64_t size = source.size();
 
-    PassOutcome outcome = GifPass(source, copy, output, !dryRun_).OptGIF();
+    // The GIF pass does not cut the file itself: cut before the copy is
+    // known to replace it, a file whose replacement then fails would be left
+    // cut yet not cleaned.
+    PassOutcome outcome = GifPass(source, copy, output, false).OptGIF();
     if (outcome.result < 1) {
         source.seek(0);
         outcome = JpegPass(source, copy, output).OptJPG();
         state_.IsJpeg = true;
     }
     state_.PassResult = outcome.result;
+    const std::int64_t threshold = state_.IsJpeg ? 2 : 1;
+    const bool replaces = !outcome.failed && state_.PassResult > threshold;
+    if (!replaces && !outcome.failed && outcome.cutAt >= 0 && !dryRun_) {
+        source.seek(outcome.cutAt);
+        source.truncate();
+    }
     source.close();
     copy.close();
 
-    const std::int64_t threshold = state_.IsJpeg ? 2 : 1;
-    const bool replaces = !outcome.failed && state_.PassResult > threshold;
     if (replaces && !dryRun_) {
         fs_.replace(temp.path(), target, state_.SavedAttr);
         temp.release();
-        permissions.release();
     }
     state_.FoundCount += 1;
 

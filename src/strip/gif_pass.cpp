@@ -158,6 +158,7 @@ PassOutcome GifPass::OptGIF()
 
         if (BlockLoop() != BlockLoopEnd::OutOfData && SrcFile.size() > TmpFile.size()) {
             count_ = SrcFile.size() - TmpFile.size();
+            outcome.cutAt = SrcFile.position();
             if (cutSource_)
                 SrcFile.truncate();
         }

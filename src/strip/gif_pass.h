@@ -17,7 +17,9 @@ namespace rizuvor {
 
 class GifPass {
 public:
-    // cutSource false leaves the source as it is (a dry run).
+    // cutSource false leaves the source as it is and only tells where it is
+    // to be cut (a dry run, or a caller that cuts once it knows the copy
+    // does not replace the file).
     GifPass(Stream& src, Stream& tmp, ProgressSink& progress, bool cutSource = true)
         : SrcFile(src), TmpFile(tmp), progress_(progress), cutSource_(cutSource)
     {

@@ -12,6 +12,9 @@ struct PassOutcome {
     // The pass stopped on a failure: the copy may end where the failure
     // struck and must never replace the source.
     bool failed = false;
+    // GIF: where the source is cut (or, when the pass was told not to cut,
+    // is to be cut) just after the point the pass stopped; -1 for no cut.
+    std::int64_t cutAt = -1;
 };
 
 }  // namespace rizuvor
