@@ -1,0 +1,70 @@
+// libFuzzer target: the whole job on a real file, with one file operation
+// of the job made to fail. The first input byte picks the operation (0: none),
+// the rest is the file. Whatever fails, the file ends up as it was or as an
+// unhindered job leaves it, with its mode, and no temporary copy stays
+// behind unless removing it was what failed.
+#include "faulty_file_system.h"
+#include "file_cleaner.h"
+#include "job_harness.h"
+#include "pass_checks.h"
+#include "posix_file_system.h"
+#include "temp_dir.h"
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using namespace rizuvor;
+using namespace rizuvor::test;
+
+namespace {
+
+fs::path scratchBase()
+{
+    const fs::path other = otherFileSystemBase();
+    return other.empty() ? fs::temp_directory_path() : other;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const std::int64_t strike = data[0];
+    const Bytes original(data + 1, data + size);
+    constexpr std::uint32_t kMode = 0640;
+
+    static ScratchDir scratch(scratchBase());
+    const fs::path file = scratch.path() / "picture.jpg";
+    for (const std::string& name : strayNames(scratch.path(), {}))
+        fs::remove(scratch.path() / name);
+
+    placeFile(file, original, kMode);
+    PosixFileSystem posix;
+    const JobRun whole = cleanOnce(posix, scratch.path(), file.string());
+    if (whole.raised)
+        fuzz::breach("an unhindered job raised an error");
+    const Bytes cleaned = readBytes(file);
+    if (whole.reportedCleaned() == (cleaned == original) && cleaned != original)
+        fuzz::breach("the report does not say what happened to the file");
+    if (!strayNames(scratch.path(), {"picture.jpg"}).empty())
+        fuzz::breach("an unhindered job left a file behind");
+
+    placeFile(file, original, kMode);
+    FaultyFileSystem faulty(posix);
+    faulty.strikeAt(strike);
+    const JobRun hindered = cleanOnce(faulty, scratch.path(), file.string());
+    const Bytes now = readBytes(file);
+    if (now != original && now != cleaned)
+        fuzz::breach("a failure left the file neither as it was nor cleaned");
+    if (hindered.reportedCleaned() && now != cleaned)
+        fuzz::breach("a failure reported as a cleaned file");
+    if (modeOf(file) != kMode)
+        fuzz::breach("the file lost its mode");
+    std::vector<std::string> expected = {"picture.jpg"};
+    if (faulty.struck() && faulty.struckOperation() == Operation::Remove)
+        expected.push_back(kTempName);
+    if (!strayNames(scratch.path(), expected).empty())
+        fuzz::breach("a failure left a file behind");
+    return 0;
+}

@@ -1,0 +1,10 @@
+// libFuzzer target: the JPEG pass over any bytes.
+#include "pass_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace rizuvor::fuzz;
+    const Bytes source(data, data + size);
+    checkJpeg(source, runJpeg(source));
+    return 0;
+}

@@ -1,0 +1,200 @@
+#include "pass_checks.h"
+
+#include "gif_pass.h"
+#include "jpeg_pass.h"
+#include "reference_passes.h"
+#include "stream.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace rizuvor::fuzz {
+namespace {
+
+constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+
+template <typename RunPass>
+PassRun run(const Bytes& source, RunPass pass)
+{
+    auto src = std::make_shared<Bytes>(source);
+    auto tmp = std::make_shared<Bytes>();
+    PassRun result;
+    {
+        // Small buffers: the fuzzer crosses their boundaries often.
+        Stream srcStream(std::make_unique<test::MemoryFile>(src, "src"), 13);
+        Stream tmpStream(std::make_unique<test::MemoryFile>(tmp, "tmp"), 11);
+        NoProgress progress;
+        result.outcome = pass(srcStream, tmpStream, progress);
+        srcStream.close();
+        tmpStream.close();
+    }
+    result.copy = *tmp;
+    result.source = *src;
+    return result;
+}
+
+bool endsWith(const Bytes& whole, const Bytes& tail, std::size_t from)
+{
+    const std::size_t n = tail.size() - from;
+    return n <= whole.size() && std::equal(tail.begin() + static_cast<std::ptrdiff_t>(from), tail.end(),
+                                           whole.end() - static_cast<std::ptrdiff_t>(n));
+}
+
+void agree(const test::reference::Run& expected, const PassRun& actual)
+{
+    if (expected.result != actual.outcome.result)
+        breach("the result differs from the reference");
+    if (expected.failed != actual.outcome.failed)
+        breach("the failure verdict differs from the reference");
+    if (expected.copy != actual.copy)
+        breach("the copy differs from the reference");
+}
+
+// Where the first SOS or EOI marker stands in a copy made of whole segments
+// behind SOI; npos when the copy is not made that way.
+std::size_t firstScanMarker(const Bytes& copy)
+{
+    std::size_t at = 2;
+    while (at + 1 < copy.size()) {
+        if (copy[at] != 0xFF)
+            return kNowhere;
+        const std::uint8_t code = copy[at + 1];
+        if (code == 0xDA || code == 0xD9)
+            return at;
+        if (at + 3 >= copy.size())
+            return kNowhere;
+        const std::size_t length = static_cast<std::size_t>(copy[at + 2]) << 8 | copy[at + 3];
+        if (length < 2)
+            return kNowhere;
+        at += 2 + length;
+    }
+    return kNowhere;
+}
+
+// The image blocks of a GIF in the order they stand: separator, descriptor,
+// colour table, code size and data sub-blocks up to the terminator. Walks
+// the blocks the way a decoder does and stops where the structure ends.
+std::vector<Bytes> gifImages(const Bytes& gif)
+{
+    std::vector<Bytes> images;
+    if (gif.size() < 13)
+        return images;
+    auto table = [](std::uint8_t packed) -> std::size_t { return packed & 0x80 ? 3u << ((packed & 7) + 1) : 0; };
+    std::size_t at = 13 + table(gif[10]);
+    auto subBlocks = [&](std::size_t from) -> std::size_t {
+        while (from < gif.size()) {
+            const std::size_t size = gif[from];
+            from += 1 + size;
+            if (size == 0)
+                return from;
+        }
+        return kNowhere;
+    };
+    while (at < gif.size()) {
+        const std::uint8_t byte = gif[at];
+        if (byte == 0x00) {
+            at += 1;
+        } else if (byte == 0x21) {
+            if (at + 2 >= gif.size())
+                break;
+            at = subBlocks(at + 2);
+            if (at == kNowhere)
+                break;
+        } else if (byte == 0x2C) {
+            if (at + 10 >= gif.size())
+                break;
+            const std::size_t end = subBlocks(at + 10 + table(gif[at + 9]) + 1);
+            if (end == kNowhere || end > gif.size())
+                break;
+            images.emplace_back(gif.begin() + static_cast<std::ptrdiff_t>(at), gif.begin() + static_cast<std::ptrdiff_t>(end));
+            at = end;
+        } else {
+            break;
+        }
+    }
+    return images;
+}
+
+bool containsInOrder(const Bytes& copy, const std::vector<Bytes>& parts)
+{
+    auto from = copy.begin();
+    for (const Bytes& part : parts) {
+        from = std::search(from, copy.end(), part.begin(), part.end());
+        if (from == copy.end())
+            return false;
+        from += static_cast<std::ptrdiff_t>(part.size());
+    }
+    return true;
+}
+
+}  // namespace
+
+void breach(const char* what)
+{
+    std::fprintf(stderr, "broken rule: %s\n", what);
+    std::abort();
+}
+
+PassRun runJpeg(const Bytes& source)
+{
+    return run(source, [](Stream& src, Stream& tmp, ProgressSink& progress) { return JpegPass(src, tmp, progress).OptJPG(); });
+}
+
+PassRun runGif(const Bytes& source)
+{
+    return run(source, [](Stream& src, Stream& tmp, ProgressSink& progress) { return GifPass(src, tmp, progress).OptGIF(); });
+}
+
+void checkJpeg(const Bytes& source, const PassRun& run)
+{
+    agree(test::reference::jpegPass(source), run);
+    const std::int64_t result = run.outcome.result;
+    const bool soi = source.size() >= 2 && source[0] == 0xFF && source[1] == 0xD8;
+    if ((result == -1) != (source.size() >= 2 && !soi))
+        breach("JPEG: -1 is the answer for exactly the files without SOI");
+    if (result < -1)
+        breach("JPEG: a result below -1");
+    if (run.outcome.failed && result != 0)
+        breach("JPEG: a failure gives 0");
+    if (run.source != source)
+        breach("JPEG: the pass changed its source");
+    if (run.outcome.failed || result <= 2)
+        return;
+    // A copy that replaces the file: its bytes from the first SOS or EOI on
+    // are the source's last bytes, unchanged.
+    const std::size_t scan = firstScanMarker(run.copy);
+    if (scan != kNowhere && !endsWith(source, run.copy, scan))
+        breach("JPEG: the bytes from the first SOS or EOI on differ from the source's");
+    if (run.copy.size() > source.size())
+        breach("JPEG: a replacing copy is longer than its source");
+}
+
+void checkGif(const Bytes& source, const PassRun& run)
+{
+    agree(test::reference::gifPass(source), run);
+    if (test::reference::gifPass(source).source != run.source)
+        breach("GIF: the source is cut differently from the reference");
+    const std::int64_t result = run.outcome.result;
+    const bool signature = source.size() >= 6 && (std::equal(source.begin(), source.begin() + 6, "GIF87a") ||
+                                                  std::equal(source.begin(), source.begin() + 6, "GIF89a"));
+    if ((result == -1) != (source.size() >= 14 && !signature))
+        breach("GIF: -1 is the answer for exactly the files without a GIF signature");
+    if (result == 0 || result < -1)
+        breach("GIF: the result is -1 or at least 1");
+    if (result == -1 && !run.copy.empty())
+        breach("GIF: wrote to the copy of a file that is no GIF");
+    if (run.source.size() > source.size() || !std::equal(run.source.begin(), run.source.end(), source.begin()))
+        breach("GIF: the source was changed other than by cutting its end");
+    if (run.outcome.cutAt >= 0 && static_cast<std::size_t>(run.outcome.cutAt) != run.source.size())
+        breach("GIF: the source is not cut where the pass says");
+    if (run.outcome.failed || result <= 1)
+        return;
+    // A copy that replaces the file keeps every image block of the source.
+    if (!containsInOrder(run.copy, gifImages(source)))
+        breach("GIF: a replacing copy lost an image block");
+}
+
+}  // namespace rizuvor::fuzz

@@ -1,0 +1,29 @@
+// What holds for every input of a pass, whatever the bytes: the pass agrees
+// with the plain reference, its result keeps to its rules, and a copy that
+// would replace the file keeps the picture (a JPEG's bytes from its first
+// SOS or EOI on, a GIF's image blocks). Each check aborts on a breach, so
+// the fuzzer keeps the input.
+#pragma once
+
+#include "memory_file.h"
+#include "pass_outcome.h"
+
+namespace rizuvor::fuzz {
+
+using test::Bytes;
+
+struct PassRun {
+    PassOutcome outcome;
+    Bytes copy;
+    Bytes source;  // as the pass leaves it
+};
+
+PassRun runJpeg(const Bytes& source);
+PassRun runGif(const Bytes& source);
+
+void checkJpeg(const Bytes& source, const PassRun& run);
+void checkGif(const Bytes& source, const PassRun& run);
+
+[[noreturn]] void breach(const char* what);
+
+}  // namespace rizuvor::fuzz

@@ -1,0 +1,207 @@
+#include "faulty_file_system.h"
+
+#include "io_error.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace rizuvor::test {
+namespace {
+
+class FaultyFile : public RawFile {
+public:
+    FaultyFile(FaultyFileSystem& fs, std::unique_ptr<RawFile> inner, bool created)
+        : fs_(fs), inner_(std::move(inner)), created_(created)
+    {
+    }
+
+    std::size_t readAt(std::int64_t offset, std::uint8_t* data, std::size_t count) override
+    {
+        if (fs_.tick(Operation::Read))
+            throw IoError("Cannot read", path(), fs_.errnum());
+        return inner_->readAt(offset, data, count);
+    }
+
+    void writeAt(std::int64_t offset, const std::uint8_t* data, std::size_t count) override
+    {
+        if (fs_.tick(Operation::Write))
+            throw IoError("Cannot write", path(), fs_.errnum());
+        const auto room = created_ ? fs_.takeSpace(static_cast<std::int64_t>(count)) : static_cast<std::int64_t>(count);
+        inner_->writeAt(offset, data, static_cast<std::size_t>(room));
+        if (room < static_cast<std::int64_t>(count))
+            throw IoError("Cannot write", path(), ENOSPC);
+    }
+
+    std::int64_t size() override
+    {
+        if (fs_.tick(Operation::Size))
+            throw IoError("Cannot get the size of", path(), fs_.errnum());
+        return inner_->size();
+    }
+
+    void truncate(std::int64_t length) override
+    {
+        if (fs_.tick(Operation::Truncate))
+            throw IoError("Cannot truncate", path(), fs_.errnum());
+        inner_->truncate(length);
+    }
+
+    std::int64_t copyFrom(RawFile& src, std::int64_t srcOffset, std::int64_t offset, std::int64_t count) override
+    {
+        if (fs_.tick(Operation::Copy))
+            throw IoError("Cannot copy into", path(), fs_.errnum());
+        auto* faulty = dynamic_cast<FaultyFile*>(&src);
+        if (!faulty)
+            return 0;
+        if (created_)
+            count = fs_.takeSpace(count);
+        if (count == 0)
+            throw IoError("Cannot copy into", path(), ENOSPC);
+        return inner_->copyFrom(*faulty->inner_, srcOffset, offset, count);
+    }
+
+    void close() override
+    {
+        if (fs_.tick(Operation::Close)) {
+            inner_->close();  // the descriptor goes all the same, as with a failing close(2)
+            throw IoError("Cannot close", path(), fs_.errnum());
+        }
+        inner_->close();
+    }
+
+    const std::string& path() const override { return inner_->path(); }
+
+private:
+    FaultyFileSystem& fs_;
+    std::unique_ptr<RawFile> inner_;
+    bool created_;
+};
+
+class EmptySearch : public DirectorySearch {
+public:
+    bool next(DirectoryEntry&) override { return false; }
+};
+
+}  // namespace
+
+std::string toString(Operation operation)
+{
+    switch (operation) {
+    case Operation::CanOpen: return "canOpen";
+    case Operation::SameFile: return "sameFile";
+    case Operation::Resolve: return "resolve";
+    case Operation::Attributes: return "attributes";
+    case Operation::SetAttributes: return "setAttributes";
+    case Operation::OpenReadWrite: return "openReadWrite";
+    case Operation::Create: return "create";
+    case Operation::Replace: return "replace";
+    case Operation::Remove: return "remove";
+    case Operation::Search: return "search";
+    case Operation::Read: return "read";
+    case Operation::Write: return "write";
+    case Operation::Size: return "size";
+    case Operation::Truncate: return "truncate";
+    case Operation::Copy: return "copy";
+    case Operation::Close: return "close";
+    }
+    return "?";
+}
+
+void FaultyFileSystem::strikeAt(std::int64_t n, Strike strike, int errnum)
+{
+    strikeAt_ = n;
+    strike_ = strike;
+    errnum_ = errnum;
+}
+
+bool FaultyFileSystem::tick(Operation operation)
+{
+    log_.push_back(operation);
+    if (++count_ != strikeAt_)
+        return false;
+    if (strike_ == Strike::Kill)
+        ::_exit(0);
+    struck_ = true;
+    return true;
+}
+
+std::int64_t FaultyFileSystem::takeSpace(std::int64_t count)
+{
+    if (spaceLeft_ < 0)
+        return count;
+    const std::int64_t granted = std::min(count, spaceLeft_);
+    spaceLeft_ -= granted;
+    return granted;
+}
+
+void FaultyFileSystem::failLoud(const std::string& action, const std::string& path)
+{
+    throw IoError(action, path, errnum_);
+}
+
+bool FaultyFileSystem::canOpen(const std::string& path)
+{
+    return !tick(Operation::CanOpen) && inner_.canOpen(path);
+}
+
+bool FaultyFileSystem::sameFile(const std::string& a, const std::string& b)
+{
+    // A failing comparison cannot tell: it must not pass for "different".
+    return tick(Operation::SameFile) || inner_.sameFile(a, b);
+}
+
+std::string FaultyFileSystem::resolve(const std::string& path)
+{
+    if (tick(Operation::Resolve))
+        failLoud("Cannot open", path);
+    return inner_.resolve(path);
+}
+
+FileAttributes FaultyFileSystem::attributes(const std::string& path)
+{
+    if (tick(Operation::Attributes))
+        failLoud("Cannot read the attributes of", path);
+    return inner_.attributes(path);
+}
+
+void FaultyFileSystem::setAttributes(const std::string& path, const FileAttributes& attributes)
+{
+    if (!tick(Operation::SetAttributes))
+        inner_.setAttributes(path, attributes);
+}
+
+std::unique_ptr<RawFile> FaultyFileSystem::openReadWrite(const std::string& path)
+{
+    if (tick(Operation::OpenReadWrite))
+        failLoud("Cannot open", path);
+    return std::make_unique<FaultyFile>(*this, inner_.openReadWrite(path), false);
+}
+
+std::unique_ptr<RawFile> FaultyFileSystem::create(const std::string& path)
+{
+    if (tick(Operation::Create))
+        failLoud("Cannot create", path);
+    return std::make_unique<FaultyFile>(*this, inner_.create(path), true);
+}
+
+void FaultyFileSystem::replace(const std::string& from, const std::string& to, const FileAttributes& attributes)
+{
+    if (tick(Operation::Replace))
+        failLoud("Cannot replace", to);
+    inner_.replace(from, to, attributes);
+}
+
+void FaultyFileSystem::remove(const std::string& path)
+{
+    if (!tick(Operation::Remove))
+        inner_.remove(path);
+}
+
+std::unique_ptr<DirectorySearch> FaultyFileSystem::search(const std::string& dir)
+{
+    if (tick(Operation::Search))
+        return std::make_unique<EmptySearch>();
+    return inner_.search(dir);
+}
+
+}  // namespace rizuvor::test

@@ -1,0 +1,178 @@
+#include "job_harness.h"
+
+#include "file_cleaner.h"
+#include "io_error.h"
+#include "posix_file_system.h"
+#include "temp_dir.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace rizuvor::test {
+namespace {
+
+class CollectingOutput : public JobOutput {
+public:
+    void appendReportLine(const std::string& line) override { lines.push_back(line); }
+    void setProgressMax(std::int64_t) override {}
+    void setProgressPosition(std::int64_t) override {}
+    std::vector<std::string> lines;
+};
+
+}  // namespace
+
+ScratchDir::ScratchDir(const fs::path& base)
+{
+    std::string pattern = (base / "rizuvor-robust-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed under " + base.string());
+    path_ = pattern;
+}
+
+ScratchDir::~ScratchDir()
+{
+    std::error_code ec;
+    // Tests take permissions away; give them back so everything goes.
+    for (auto it = fs::recursive_directory_iterator(path_, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_symlink())
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+}
+
+fs::path otherFileSystemBase()
+{
+    struct stat tmp, shm;
+    if (::stat(fs::temp_directory_path().c_str(), &tmp) != 0 || ::stat("/dev/shm", &shm) != 0 ||
+        tmp.st_dev == shm.st_dev || ::access("/dev/shm", W_OK) != 0)
+        return {};
+    return "/dev/shm";
+}
+
+bool JobRun::reportedCleaned() const
+{
+    return std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("Del: ", 0) == 0; });
+}
+
+JobRun cleanOnce(FileSystem& fileSystem, const fs::path& workDir, const std::string& path)
+{
+    WorkingDirectory cwd(workDir);
+    RunState state;
+    state.ReportOn = true;
+    FileCleaner cleaner(fileSystem, state);
+    CollectingOutput output;
+    JobRun run;
+    try {
+        run.opened = cleaner.CanOpen(path);
+        if (run.opened) {
+            state.IsJpeg = false;
+            cleaner.CleanFile(path, output);
+        }
+    } catch (const IoError& e) {
+        run.raised = true;
+        run.error = e.what();
+    }
+    run.lines = output.lines;
+    return run;
+}
+
+Bytes cleanedBytes(const Bytes& original)
+{
+    ScratchDir dir;
+    const fs::path file = dir.path() / "sample";
+    placeFile(file, original, 0644);
+    PosixFileSystem posix;
+    const JobRun run = cleanOnce(posix, dir.path(), file.string());
+    if (run.raised)
+        throw std::runtime_error("the reference job failed: " + run.error);
+    return readBytes(file);
+}
+
+const Reference& referenceFor(const std::string& corpusName)
+{
+    static std::map<std::string, Reference> references;
+    auto found = references.find(corpusName);
+    if (found == references.end()) {
+        Reference reference;
+        reference.original = readBytes(corpusDir() / corpusName);
+        reference.cleaned = cleanedBytes(reference.original);
+        found = references.emplace(corpusName, std::move(reference)).first;
+    }
+    return found->second;
+}
+
+std::vector<std::string> corpusNames()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(corpusDir()))
+        if (entry.is_regular_file())
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string testNameOf(std::string name)
+{
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+Bytes readBytes(const fs::path& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        throw std::runtime_error("cannot read " + path.string());
+    Bytes bytes;
+    std::uint8_t chunk[64 * 1024];
+    while (const std::size_t got = std::fread(chunk, 1, sizeof chunk, file))
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    std::fclose(file);
+    return bytes;
+}
+
+bool stressRun()
+{
+    return std::getenv("RIZUVOR_STRESS") != nullptr;
+}
+
+void placeFile(const fs::path& path, const Bytes& bytes, std::uint32_t mode)
+{
+    std::error_code ec;
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
+    writeFile(path.string(), bytes);
+    if (::chmod(path.c_str(), mode) != 0)
+        throw std::runtime_error("chmod failed on " + path.string());
+}
+
+std::uint32_t modeOf(const fs::path& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0)
+        return 0;
+    return st.st_mode & 07777;
+}
+
+std::vector<std::string> strayNames(const fs::path& dir, const std::vector<std::string>& expected)
+{
+    std::vector<std::string> stray;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(expected.begin(), expected.end(), name) == expected.end())
+            stray.push_back(name);
+    }
+    return stray;
+}
+
+}  // namespace rizuvor::test

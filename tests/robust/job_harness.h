@@ -1,0 +1,66 @@
+// What the robustness tests of the job share: scratch directories on a
+// chosen file system, one job run with its report and error, the cleaned
+// reference of a corpus file, and the checks that say a file came through
+// whole.
+#pragma once
+
+#include "file_system.h"
+#include "memory_file.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace rizuvor::test {
+
+// A fresh directory under base, removed with everything in it at the end.
+class ScratchDir {
+public:
+    explicit ScratchDir(const std::filesystem::path& base = std::filesystem::temp_directory_path());
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A directory on another file system than the temporary one, or empty.
+std::filesystem::path otherFileSystemBase();
+
+struct JobRun {
+    bool opened = false;  // the open check passed
+    bool raised = false;  // the job raised IoError
+    std::string error;
+    std::vector<std::string> lines;  // report lines
+    bool reportedCleaned() const;
+};
+
+// One list-run step as the runs make it: the open check, then the job, with
+// workDir as the working directory.
+JobRun cleanOnce(FileSystem& fileSystem, const std::filesystem::path& workDir, const std::string& path);
+
+// A corpus file as it is and as a complete, unhindered job leaves it.
+struct Reference {
+    Bytes original;
+    Bytes cleaned;
+};
+const Reference& referenceFor(const std::string& corpusName);
+Bytes cleanedBytes(const Bytes& original);
+std::vector<std::string> corpusNames();
+// A name that GoogleTest accepts in a test's name.
+std::string testNameOf(std::string name);
+
+// The whole content of a file, read in one go.
+Bytes readBytes(const std::filesystem::path& path);
+// Whether the long runs were asked for (RIZUVOR_STRESS set): every corpus
+// file in every place rather than a sample.
+bool stressRun();
+// Puts bytes at path with the given permission bits.
+void placeFile(const std::filesystem::path& path, const Bytes& bytes, std::uint32_t mode);
+std::uint32_t modeOf(const std::filesystem::path& path);
+// The names in dir other than those expected.
+std::vector<std::string> strayNames(const std::filesystem::path& dir, const std::vector<std::string>& expected);
+
+}  // namespace rizuvor::test
