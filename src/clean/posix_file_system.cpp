@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace rizuvor {
 namespace {
@@ -17,7 +18,11 @@ constexpr mode_t kPermissionBits = 07777;
 
 class PosixFile : public RawFile {
 public:
-    PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    // sizeAtOpen, when known (not -1), answers the first size question.
+    PosixFile(int fd, std::string path, std::int64_t sizeAtOpen = -1)
+        : fd_(fd), path_(std::move(path)), sizeAtOpen_(sizeAtOpen)
+    {
+    }
     ~PosixFile() override
     {
         if (fd_ >= 0)
@@ -52,6 +57,8 @@ public:
 
     std::int64_t size() override
     {
+        if (sizeAtOpen_ >= 0)
+            return std::exchange(sizeAtOpen_, -1);
         struct stat st;
         if (::fstat(fd_, &st) != 0)
             throw IoError("Cannot get the size of", path_, errno);
@@ -100,6 +107,7 @@ public:
 private:
     int fd_;
     std::string path_;
+    std::int64_t sizeAtOpen_;
     bool copyUnsupported_ = false;
 };
 
@@ -211,29 +219,69 @@ void replaceAcrossFileSystems(const std::string& from, const std::string& to, co
 
 }  // namespace
 
+PosixFileSystem::~PosixFileSystem()
+{
+    forgetChecked();
+}
+
+const PosixFileSystem::CheckedFile* PosixFileSystem::checked(const std::string& path) const
+{
+    return checked_.fd >= 0 && checked_.path == path ? &checked_ : nullptr;
+}
+
+void PosixFileSystem::forgetChecked()
+{
+    if (checked_.fd >= 0)
+        ::close(checked_.fd);
+    checked_.fd = -1;
+    checked_.path.clear();
+}
+
 bool PosixFileSystem::canOpen(const std::string& path)
 {
+    forgetChecked();
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR))
+    if (::lstat(path.c_str(), &st) != 0)
+        return false;
+    const bool isLink = S_ISLNK(st.st_mode);
+    if (isLink && ::stat(path.c_str(), &st) != 0)
+        return false;
+    if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR))
         return false;
     const int fd = openFile(path, O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat opened;
-    const bool regular = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
-    ::close(fd);
-    return regular;
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    checked_ = {fd, path, opened, isLink};
+    return true;
 }
 
 bool PosixFileSystem::sameFile(const std::string& a, const std::string& b)
 {
     struct stat sa, sb;
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+    if (::stat(b.c_str(), &sb) != 0)
+        return false;
+    if (const CheckedFile* file = checked(a))
+        sa = file->opened;
+    else if (::stat(a.c_str(), &sa) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 std::string PosixFileSystem::resolve(const std::string& path)
 {
+    // Only a link in the last place matters: a replacement by rename would
+    // put the file in place of the link. Links in the folders on the way are
+    // followed alike by every operation.
+    if (const CheckedFile* file = checked(path); file && !file->isLink)
+        return path;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode))
+        return path;
     char* resolved = ::realpath(path.c_str(), nullptr);
     if (!resolved)
         throw IoError("Cannot open", path, errno);
@@ -244,6 +292,9 @@ std::string PosixFileSystem::resolve(const std::string& path)
 
 FileAttributes PosixFileSystem::attributes(const std::string& path)
 {
+    if (const CheckedFile* file = checked(path))
+        return {static_cast<std::uint32_t>(file->opened.st_mode & kPermissionBits), file->opened.st_uid,
+                file->opened.st_gid};
     struct stat st;
     if (::stat(path.c_str(), &st) != 0)
         throw IoError("Cannot read the attributes of", path, errno);
@@ -252,11 +303,23 @@ FileAttributes PosixFileSystem::attributes(const std::string& path)
 
 void PosixFileSystem::setAttributes(const std::string& path, const FileAttributes& attributes)
 {
+    forgetChecked();
     ::chmod(path.c_str(), attributes.mode & kPermissionBits);
 }
 
 std::unique_ptr<RawFile> PosixFileSystem::openReadWrite(const std::string& path)
 {
+    if (checked(path)) {
+        // The open check's file, opened the same way but not to block.
+        const int fd = std::exchange(checked_.fd, -1);
+        const std::int64_t size = checked_.opened.st_size;
+        forgetChecked();
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+            return std::make_unique<PosixFile>(fd, path, size);
+        ::close(fd);
+    }
+    forgetChecked();
     const int fd = openFile(path, O_RDWR | O_NOCTTY);
     if (fd < 0)
         throw IoError("Cannot open", path, errno);
@@ -265,14 +328,16 @@ std::unique_ptr<RawFile> PosixFileSystem::openReadWrite(const std::string& path)
 
 std::unique_ptr<RawFile> PosixFileSystem::create(const std::string& path)
 {
+    forgetChecked();
     const int fd = openFile(path, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY, 0600);
     if (fd < 0)
         throw IoError("Cannot create", path, errno);
-    return std::make_unique<PosixFile>(fd, path);
+    return std::make_unique<PosixFile>(fd, path, 0);
 }
 
 void PosixFileSystem::replace(const std::string& from, const std::string& to, const FileAttributes& attributes)
 {
+    forgetChecked();
     if (::chown(from.c_str(), attributes.owner, attributes.group) != 0) {
         // Only a privileged process may give a file away; keep ours.
     }
@@ -287,11 +352,13 @@ void PosixFileSystem::replace(const std::string& from, const std::string& to, co
 
 void PosixFileSystem::remove(const std::string& path)
 {
+    forgetChecked();
     ::unlink(path.c_str());
 }
 
 std::unique_ptr<DirectorySearch> PosixFileSystem::search(const std::string& dir)
 {
+    forgetChecked();
     return std::make_unique<PosixSearch>(dir);
 }
 

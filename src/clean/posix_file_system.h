@@ -3,10 +3,22 @@
 
 #include "file_system.h"
 
+#include <sys/stat.h>
+
 namespace rizuvor {
 
+// The job asks about one path several times in a row: the open check, the
+// link test, the attributes, the open. The open check keeps the file it
+// opened and what it learnt about it, and the job's questions on that same
+// path are answered from there, its open takes over the open file. Any
+// other operation forgets it.
 class PosixFileSystem : public FileSystem {
 public:
+    PosixFileSystem() = default;
+    ~PosixFileSystem() override;
+    PosixFileSystem(const PosixFileSystem&) = delete;
+    PosixFileSystem& operator=(const PosixFileSystem&) = delete;
+
     bool canOpen(const std::string& path) override;
     bool sameFile(const std::string& a, const std::string& b) override;
     std::string resolve(const std::string& path) override;
@@ -17,6 +29,19 @@ public:
     void replace(const std::string& from, const std::string& to, const FileAttributes& attributes) override;
     void remove(const std::string& path) override;
     std::unique_ptr<DirectorySearch> search(const std::string& dir) override;
+
+private:
+    // The file the last open check passed.
+    struct CheckedFile {
+        int fd = -1;
+        std::string path;
+        struct stat opened {};  // of the open file
+        bool isLink = false;    // the path itself is a symbolic link
+    };
+    const CheckedFile* checked(const std::string& path) const;
+    void forgetChecked();
+
+    CheckedFile checked_;
 };
 
 }  // namespace rizuvor
