@@ -57,6 +57,17 @@ void GifPass::Image()
         CopyBytes(ColorTableSize[packed & 7]);
 
     for (;;) {
+        // The data sub-blocks that the source's buffer holds whole go over in
+        // one write; one cut off by the buffer's end goes on its own.
+        const auto held = SrcFile.peek();
+        std::size_t whole = 0;
+        while (whole < held.size() && held[whole] != 0 && whole + 1 + held[whole] <= held.size())
+            whole += 1 + held[whole];
+        if (whole > 0) {
+            TmpFile.write(held.data(), whole);
+            SrcFile.skipExact(static_cast<std::int64_t>(whole));
+            continue;
+        }
         const std::uint8_t size = ReadByte();
         WriteByte(size);
         if (size == 0)
