@@ -1,11 +1,19 @@
-# Entry points: `make run`, `make test`, `make bench`.
+# Entry points: `make run`, `make test`, `make bench`, `make stress`.
 # Each one installs what is missing, configures and builds first.
 
 BUILD   ?= build
 RELEASE ?= build-release
 JOBS    ?= $(shell nproc)
+ASAN    ?= build-asan
+FUZZ    ?= build-fuzz
+FUZZ_SECONDS        ?= 20
+STRESS_FUZZ_SECONDS ?= 900
+# The engine and its tests under AddressSanitizer and UndefinedBehaviorSanitizer
+# (the window's tests run in the plain build only).
+SANITIZE     = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+ENGINE_TESTS = strip clean cli robust
 
-.PHONY: all deps build run test bench screenshot clean
+.PHONY: all deps build run test sanitized-test fuzz-test stress bench screenshot clean
 
 all: build
 
@@ -23,6 +31,26 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory sanitized-test fuzz-test
+
+$(ASAN)/build.ninja: | deps
+	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$(SANITIZE)"
+
+sanitized-test: deps $(ASAN)/build.ninja
+	cmake --build $(ASAN) -j $(JOBS) --target $(ENGINE_TESTS:%=tests/%/all)
+	for area in $(ENGINE_TESTS); do \
+	  (cd $(ASAN)/tests/$$area && ctest --output-on-failure -j $(JOBS)) || exit 1; \
+	done
+
+fuzz-test: deps
+	fuzz/run.sh $(FUZZ) $(FUZZ_SECONDS) $(JOBS)
+
+# Long runs: every corpus file in every place under every injected fault,
+# hundreds of kills of the command line, and long fuzzing.
+stress: deps $(ASAN)/build.ninja
+	cmake --build $(ASAN) -j $(JOBS) --target tests/robust/all
+	cd $(ASAN)/tests/robust && for test in robust_*_tests; do RIZUVOR_STRESS=1 ./$$test || exit 1; done
+	fuzz/run.sh $(FUZZ) $(STRESS_FUZZ_SECONDS) $(JOBS)
 
 bench:
 	@scripts/install-deps.sh bench
@@ -34,4 +62,4 @@ screenshot: build
 	scripts/screenshot.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(RELEASE)
+	rm -rf $(BUILD) $(RELEASE) $(ASAN) $(FUZZ)

@@ -32,6 +32,11 @@ struct FaultCase {
     std::uint32_t mode;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os)
+{
+    *os << c.sample << " mode " << std::oct << c.mode << std::dec;
+}
+
 std::string nameOf(const ::testing::TestParamInfo<FaultCase>& info)
 {
     static const char* places[] = {"InFileDirectory", "InOtherDirectory", "OnOtherFileSystem"};
