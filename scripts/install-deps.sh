@@ -8,7 +8,7 @@ base=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-base-dev-tools libgl-dev
       libjpeg-turbo-progs giflib-tools
       clang libclang-rt-14-dev
-      xvfb xauth)
+      xvfb xauth fonts-dejavu-core)
 bench=(hyperfine time libimage-exiftool-perl jhead exiv2 gifsicle)
 
 wanted=("${base[@]}")

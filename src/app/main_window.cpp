@@ -351,7 +351,7 @@ void TfrmQX::readSettings()
     cbOnTop->setChecked(read.onTop);
     cbReport->setChecked(read.report);
     cbReportDir->setChecked(read.reportDir);
-    openDialogInitialDir_ = read.lastDir;
+    openDialogInitialDir_ = plainDirectory(read.lastDir);
 }
 
 void TfrmQX::writeSettings()
@@ -401,7 +401,7 @@ void TfrmQX::setRunButtonsEnabled(bool enabled)
 
 void TfrmQX::clearReport()
 {
-    reQX->clear();
+    reQX->clearLines();
 }
 
 void TfrmQX::appendReportLine(const std::string& line)

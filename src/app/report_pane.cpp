@@ -3,6 +3,12 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+namespace {
+
+constexpr int kFlushIntervalMs = 100;
+
+}  // namespace
+
 ReportPane::ReportPane(QWidget* parent) : QPlainTextEdit(parent)
 {
     setReadOnly(true);
@@ -11,15 +17,24 @@ ReportPane::ReportPane(QWidget* parent) : QPlainTextEdit(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // An undo history of a long run would only cost memory.
     setUndoRedoEnabled(false);
+    flushTimer_.setSingleShot(true);
+    flushTimer_.setInterval(kFlushIntervalMs);
+    connect(&flushTimer_, &QTimer::timeout, this, &ReportPane::flush);
+    sinceFlush_.start();
 }
 
 void ReportPane::appendLine(const QString& line)
 {
-    appendPlainText(line);
+    pending_.append(line);
+    if (sinceFlush_.elapsed() >= kFlushIntervalMs)
+        flush();
+    else if (!flushTimer_.isActive())
+        flushTimer_.start();
 }
 
 void ReportPane::insertLineAtTop(const QString& line)
 {
+    flush();
     const bool wasEmpty = document()->isEmpty();
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::Start);
@@ -28,12 +43,30 @@ void ReportPane::insertLineAtTop(const QString& line)
         cursor.insertBlock();
 }
 
-QStringList ReportPane::lines() const
+void ReportPane::clearLines()
 {
+    pending_.clear();
+    flushTimer_.stop();
+    clear();
+}
+
+QStringList ReportPane::lines()
+{
+    flush();
     QStringList result;
     if (document()->isEmpty())
         return result;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
         result.append(block.text());
     return result;
+}
+
+void ReportPane::flush()
+{
+    flushTimer_.stop();
+    sinceFlush_.restart();
+    if (pending_.isEmpty())
+        return;
+    appendPlainText(pending_.join('\n'));
+    pending_.clear();
 }

@@ -1,8 +1,13 @@
 // The report pane: read-only plain text without word wrap, one report line
-// per block, so that hundreds of thousands of lines stay cheap to append.
+// per block. Appended lines reach the document in batches, at most a tenth
+// of a second apart, so that a run of hundreds of thousands of files does
+// not lay out and paint the pane once per file.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QStringList>
+#include <QTimer>
 
 class ReportPane : public QPlainTextEdit {
     Q_OBJECT
@@ -11,5 +16,14 @@ public:
 
     void appendLine(const QString& line);
     void insertLineAtTop(const QString& line);
-    QStringList lines() const;
+    void clearLines();
+    // Every line, the batch not yet shown included.
+    QStringList lines();
+
+private:
+    void flush();
+
+    QStringList pending_;
+    QElapsedTimer sinceFlush_;
+    QTimer flushTimer_;
 };

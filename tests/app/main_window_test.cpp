@@ -132,6 +132,22 @@ private slots:
         QCOMPARE(QDir::currentPath(), chooserBefore);
     }
 
+    // A drop hands over full paths, however long.
+    void dropOfALongPath()
+    {
+        WindowFixture f;
+        QString relative;
+        while (relative.size() <= 600)
+            relative += QStringLiteral("a-folder-with-a-long-name-%1/").arg(relative.size());
+        QVERIFY(f.work().mkpath(relative));
+        const QString path = writeTextFile(QDir(f.work().filePath(relative)), QStringLiteral("picture.jpg"), "x");
+        QVERIFY(path.size() > 600);
+
+        QVERIFY(dropOnto(*f.window, {path}));
+
+        QCOMPARE(f.window->fileList(), QStringList({path}));
+    }
+
     void listRunFromTheStartButton_data()
     {
         QTest::addColumn<bool>("report");
