@@ -4,10 +4,15 @@
 #include "jpeg_pass.h"
 #include "stream.h"
 
+#include <exception>
+
 namespace rizuvor {
 namespace {
 
-// Removes the temporary copy on the way out unless it became the file.
+// The temporary copy, made at its first use: most files need none (nothing
+// to remove, found in their header), and making and removing one costs more
+// than reading that header. Removed on the way out unless it became the
+// file. A copy that cannot be made ends the job, as when made up front.
 class TempCopy {
 public:
     TempCopy(FileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
@@ -16,19 +21,73 @@ public:
         if (owned_)
             fs_.remove(path_);
     }
-    std::unique_ptr<RawFile> create()
+    std::unique_ptr<RawFile> file() { return std::make_unique<MadeAtFirstUse>(*this); }
+    // The passes take a failed write for a failed pass; a copy that could
+    // not be made is the job's failure.
+    void raiseFailedCreation() const
     {
-        auto file = fs_.create(path_);
-        owned_ = true;
-        return file;
+        if (creationFailure_)
+            std::rethrow_exception(creationFailure_);
+    }
+    // A copy from an earlier job that ended early goes even when this job
+    // needed none.
+    void removeStale()
+    {
+        if (!owned_)
+            fs_.remove(path_);
     }
     void release() { owned_ = false; }
     const std::string& path() const { return path_; }
 
 private:
+    class MadeAtFirstUse : public RawFile {
+    public:
+        explicit MadeAtFirstUse(TempCopy& temp) : temp_(temp) {}
+        std::size_t readAt(std::int64_t offset, std::uint8_t* data, std::size_t count) override
+        {
+            return made().readAt(offset, data, count);
+        }
+        void writeAt(std::int64_t offset, const std::uint8_t* data, std::size_t count) override
+        {
+            made().writeAt(offset, data, count);
+        }
+        std::int64_t size() override { return file_ ? file_->size() : 0; }
+        void truncate(std::int64_t length) override { made().truncate(length); }
+        std::int64_t copyFrom(RawFile& src, std::int64_t srcOffset, std::int64_t offset, std::int64_t count) override
+        {
+            return made().copyFrom(src, srcOffset, offset, count);
+        }
+        void close() override
+        {
+            if (file_)
+                file_->close();
+        }
+        const std::string& path() const override { return temp_.path_; }
+
+    private:
+        RawFile& made()
+        {
+            if (!file_) {
+                temp_.raiseFailedCreation();
+                try {
+                    file_ = temp_.fs_.create(temp_.path_);
+                } catch (...) {
+                    temp_.creationFailure_ = std::current_exception();
+                    throw;
+                }
+                temp_.owned_ = true;
+            }
+            return *file_;
+        }
+
+        TempCopy& temp_;
+        std::unique_ptr<RawFile> file_;
+    };
+
     FileSystem& fs_;
     std::string path_;
     bool owned_ = false;
+    std::exception_ptr creationFailure_;
 };
 
 }  // namespace
@@ -46,18 +105,21 @@ void FileCleaner::CleanFile(const std::string& path, JobOutput& output)
     TempCopy temp(fs_, kTempName);
 
     Stream source(fs_.openReadWrite(target));
-    Stream copy(temp.create());
+    Stream copy(temp.file());
     const std::int64_t size = source.size();
 
     // The GIF pass does not cut the file itself: cut before the copy is
     // known to replace it, a file whose replacement then fails would be left
     // cut yet not cleaned.
     PassOutcome outcome = GifPass(source, copy, output, false).OptGIF();
-    if (outcome.result < 1) {
+    const bool jpegPassRan = outcome.result < 1;
+    if (jpegPassRan) {
         source.seek(0);
         outcome = JpegPass(source, copy, output).OptJPG();
-        state_.IsJpeg = true;
     }
+    temp.raiseFailedCreation();
+    if (jpegPassRan)
+        state_.IsJpeg = true;
     state_.PassResult = outcome.result;
     const std::int64_t threshold = state_.IsJpeg ? 2 : 1;
     const bool replaces = !outcome.failed && state_.PassResult > threshold;
@@ -66,11 +128,13 @@ void FileCleaner::CleanFile(const std::string& path, JobOutput& output)
         source.truncate();
     }
     source.close();
-    copy.close();
-
     if (replaces && !dryRun_) {
+        copy.close();
         fs_.replace(temp.path(), target, state_.SavedAttr);
         temp.release();
+    } else {
+        copy.discard();
+        temp.removeStale();
     }
     state_.FoundCount += 1;
 

@@ -173,8 +173,12 @@ PassOutcome JpegPass::OptJPG()
 
         outcome.result = JunkCount;
         if (JunkCount == 1) {
-            outcome.result = 1;  // nothing to remove: the copy is left unfinished
-        } else if (!SrcFile.atEnd()) {
+            // Nothing to remove: the copy is left unfinished and not even
+            // written out, it is thrown away.
+            outcome.result = 1;
+            return outcome;
+        }
+        if (!SrcFile.atEnd()) {
             outcome.result = JunkCount - 1;
             CopyRest();
         }

@@ -207,6 +207,12 @@ void Stream::flush()
     dirtyBegin_ = dirtyEnd_ = 0;
 }
 
+void Stream::discard()
+{
+    dirtyBegin_ = dirtyEnd_ = 0;
+    close();
+}
+
 void Stream::close()
 {
     if (!file_)

@@ -58,6 +58,8 @@ public:
     // Writes out what is gathered.
     void flush();
     void close();
+    // Closes without writing out what is gathered: for a copy thrown away.
+    void discard();
     bool isOpen() const { return file_ != nullptr; }
     const std::string& path() const { return path_; }
 

@@ -211,6 +211,35 @@ TEST_F(Job, ExistingTempFileIsTakenOverAndRemoved)
     EXPECT_FALSE(tempLeft());
 }
 
+TEST_F(Job, StaleTempFileGoesEvenWhenNoCopyIsNeeded)
+{
+    make(kTempName, ascii("stale copy from an earlier crash"));
+    const std::string path = make("a.jpg", jpeg::baseline());
+    ASSERT_TRUE(clean(path));
+    EXPECT_EQ(readFile(path), jpeg::baseline());
+    EXPECT_EQ(view.report.front(), "none - " + path);
+    EXPECT_FALSE(tempLeft());
+}
+
+TEST_F(Job, CopyIsMadeOnlyWhenSomethingIsRemoved)
+{
+    // A directory named like the copy: no copy can be made here.
+    fs::create_directory(dir / kTempName);
+    const std::string clean = make("clean.jpg", jpeg::baseline());
+    EXPECT_TRUE(cleaner.CanOpen(clean));
+    cleaner.CleanFile(clean, view);
+    EXPECT_EQ(view.report.front(), "none - " + clean);
+    EXPECT_EQ(state.FoundCount, 1);
+
+    const Bytes junky = jpeg::baselineWith(jpeg::segmentOfLength(0xE1, 28));
+    const std::string dirty = make("dirty.jpg", junky);
+    EXPECT_TRUE(cleaner.CanOpen(dirty));
+    EXPECT_THROW(cleaner.CleanFile(dirty, view), IoError);
+    EXPECT_EQ(readFile(dirty), junky);
+    EXPECT_EQ(state.FoundCount, 1);
+    EXPECT_TRUE(fs::is_directory(dir / kTempName));
+}
+
 TEST_F(Job, TempNameThatIsALinkIsNeverFollowed)
 {
     const std::string victim = make("victim", ascii("must stay"));
