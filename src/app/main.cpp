@@ -37,6 +37,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(window_texts::kCaption);
     QApplication::setApplicationDisplayName(window_texts::kCaption);
     QApplication::setWindowIcon(programIcon());
+    // The program ends with its window's close, not when the last visible
+    // window goes: an error box closed while the window sits in the tray
+    // would end it.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     const QString socketPath = instanceSocketPath();
     if (sendRestoreRequest(socketPath))
@@ -51,6 +55,7 @@ int main(int argc, char** argv)
     // The window's handler first, so the log tells the request was handled.
     QObject::connect(&server, &InstanceServer::restoreRequested, &frmQX, &TfrmQX::WMRestoreApp);
     logHandledRestoreRequests(server);
+    QObject::connect(&frmQX, &TfrmQX::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     frmQX.show();
     return app.exec();
 }

@@ -626,16 +626,15 @@ void TfrmQX::dropEvent(QDropEvent* event)
 
 void TfrmQX::closeEvent(QCloseEvent* event)
 {
-    if (closingAfterRun_) {
-        event->accept();
-        return;
-    }
-    writeSettings();
-    if (state_.Active) {
-        // The window stays until the run is over; then it closes.
-        closeAfterRun_ = true;
-        event->ignore();
-        return;
+    if (!closingAfterRun_) {
+        writeSettings();
+        if (state_.Active) {
+            // The window stays until the run is over; then it closes.
+            closeAfterRun_ = true;
+            event->ignore();
+            return;
+        }
     }
     event->accept();
+    emit closed();
 }

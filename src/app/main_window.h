@@ -72,6 +72,10 @@ public slots:
     void WMDropFiles(const QStringList& paths);
     void WMRestoreApp();
 
+signals:
+    // The close went through: the program ends.
+    void closed();
+
 protected:
     // FormCloseQuery: every close request writes the settings.
     void closeEvent(QCloseEvent* event) override;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 
 using namespace window_test;
 
@@ -151,6 +152,7 @@ private slots:
         WindowFixture f;
         QVERIFY(f.work().mkdir(QStringLiteral("qx32.ini")));
         f.window->show();
+        QSignalSpy closes(f.window.get(), &TfrmQX::closed);
 
         QString caption, text;
         whenModalShows([&](QWidget* modal) {
@@ -165,6 +167,7 @@ private slots:
         QCOMPARE(caption, QStringLiteral("Rizuvor"));
         QCOMPARE(text, QStringLiteral("Unable to write to ") + f.settingsFile + '.');
         QVERIFY(!f.window->isVisible());
+        QCOMPARE(closes.size(), 1);
     }
 
     void closeDuringARunWritesAtOnceAndClosesAfterIt()
@@ -175,19 +178,25 @@ private slots:
         f.window->show();
         f.window->WMDropFiles(files);
 
+        QSignalSpy closes(f.window.get(), &TfrmQX::closed);
         QByteArray writtenDuringRun;
         bool visibleDuringRun = false;
+        qsizetype closesDuringRun = -1;
         afterFirstFile([&] {
             f.window->close();
             writtenDuringRun = contentOf(f.settingsFile);
             visibleDuringRun = f.window->isVisible();
+            closesDuringRun = closes.size();
         });
         QTest::mouseClick(f.child<QPushButton>("btnStart"), Qt::LeftButton);
 
         QCOMPARE(writtenDuringRun, designedSettings(f.workDir()));
         QVERIFY(visibleDuringRun);
+        QCOMPARE(closesDuringRun, 0);
         QCOMPARE(f.child<QLabel>("lblFileAll")->text(), QStringLiteral("Обнаруженно файлов:2"));
         QVERIFY(!f.window->isVisible());
+        QCOMPARE(closes.size(), 1);
+        QCOMPARE(contentOf(f.settingsFile), writtenDuringRun);
     }
 };
 
