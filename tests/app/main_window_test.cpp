@@ -111,6 +111,44 @@ private slots:
         QCOMPARE(tray->hint(), QStringLiteral("Rizuvor"));
     }
 
+    void tabOrder_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("processing") << "tsMain"
+                                    << QStringList({"btnOpen", "btnExit", "bbtnMinTray", "cbOnTop", "cbReport",
+                                                    "btnStart", "reQX"});
+        QTest::newRow("directory walk") << "tsAddition"
+                                        << QStringList({"DirectoryListBox", "btnDir", "cbTypeFile", "DriveComboBox",
+                                                        "cbReportDir"});
+    }
+
+    void tabOrder()
+    {
+        QFETCH(QString, page);
+        QFETCH(QStringList, order);
+        WindowFixture f;
+        QWidget* pageWidget = f.window->findChild<QWidget*>(page);
+        QWidget* first = f.window->findChild<QWidget*>(order.first());
+
+        // The named controls of the page in focus-chain order, once round.
+        QStringList chain;
+        QWidget* widget = first;
+        do {
+            for (QWidget* named = widget; named && named != pageWidget; named = named->parentWidget()) {
+                if (order.contains(named->objectName()) && (named->focusPolicy() & Qt::TabFocus)) {
+                    if (chain.isEmpty() || chain.last() != named->objectName())
+                        chain.append(named->objectName());
+                    break;
+                }
+            }
+            widget = widget->nextInFocusChain();
+        } while (widget != first);
+        chain.removeDuplicates();
+
+        QCOMPARE(chain, order);
+    }
+
     void dropOfFilesAndAFolder()
     {
         WindowFixture f;
