@@ -175,15 +175,36 @@ std::string directoryOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Copies from into a new hidden file beside to and renames that over to:
-// the way across file systems, where rename cannot go.
+// Gives the unnamed file fd a free hidden name in dir and answers it.
+std::string nameBeside(int fd, const std::string& dir, const std::string& to)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0;; ++attempt) {
+        const std::string name = dir + "/.rizuvor-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return name;
+        if (errno != EEXIST)
+            throw IoError("Cannot replace", to, errno);
+    }
+}
+
+// Copies from into a new file beside to and renames that over to: the way
+// across file systems, where rename cannot go. The new file has no name
+// while it is written, so a kill then leaves nothing behind; it is named
+// only for the moment before the rename. Where the file system cannot make
+// a file without a name, a hidden named one is used all along.
 void replaceAcrossFileSystems(const std::string& from, const std::string& to, const FileAttributes& attributes)
 {
-    std::string beside = directoryOf(to) + "/.rizuvor-XXXXXX";
-    const int fd = ::mkostemp(beside.data(), O_CLOEXEC);
+    const std::string dir = directoryOf(to);
+    std::string beside = dir + "/.rizuvor-XXXXXX";
+    int fd = openFile(dir, O_TMPFILE | O_RDWR, 0600);
+    const bool unnamed = fd >= 0;
+    if (!unnamed)
+        fd = ::mkostemp(beside.data(), O_CLOEXEC);
     if (fd < 0)
         throw IoError("Cannot replace", to, errno);
     PosixFile copy(fd, beside);
+    bool named = !unnamed;
     try {
         const int sourceFd = openFile(from, O_RDONLY);
         if (sourceFd < 0)
@@ -208,11 +229,16 @@ void replaceAcrossFileSystems(const std::string& from, const std::string& to, co
             // Only a privileged process may give a file away; keep ours.
         }
         ::fchmod(copy.fd(), attributes.mode & kPermissionBits);
+        if (unnamed) {
+            beside = nameBeside(copy.fd(), dir, to);
+            named = true;
+        }
         copy.close();
         if (::rename(beside.c_str(), to.c_str()) != 0)
             throw IoError("Cannot replace", to, errno);
     } catch (...) {
-        ::unlink(beside.c_str());
+        if (named)
+            ::unlink(beside.c_str());
         throw;
     }
 }
