@@ -9,6 +9,9 @@
 DriveSelector::DriveSelector(DirectoryChooser* directories, QWidget* parent)
     : QComboBox(parent), directories_(directories)
 {
+    // Long mount paths are shortened in the box instead of widening the window.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(12);
     QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
     std::sort(volumes.begin(), volumes.end(),
               [](const QStorageInfo& a, const QStorageInfo& b) { return a.rootPath() < b.rootPath(); });

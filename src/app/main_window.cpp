@@ -105,6 +105,9 @@ void TfrmQX::createControls()
 {
     pcQX = new QTabWidget(this);
     pcQX->setObjectName(QStringLiteral("pcQX"));
+    // Every page caption shown whole: the tabs set the window's least width.
+    pcQX->setUsesScrollButtons(false);
+    pcQX->setElideMode(Qt::ElideNone);
     tsMain = createMainPage();
     tsAddition = createAdditionPage();
     tsAbout = createAboutPage();

@@ -6,6 +6,7 @@
 #include "tray_icon.h"
 #include "window_fixture.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -16,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 
 using namespace window_test;
@@ -147,6 +149,52 @@ private slots:
         chain.removeDuplicates();
 
         QCOMPARE(chain, order);
+    }
+
+    void captionsFitAtEveryFontSize_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("small") << 7;
+        QTest::newRow("usual") << 10;
+        QTest::newRow("large") << 16;
+    }
+
+    void captionsFitAtEveryFontSize()
+    {
+        QFETCH(int, pointSize);
+        const QFont previousFont = QApplication::font();
+        QFont font = previousFont;
+        font.setPointSize(pointSize);
+        QApplication::setFont(font);
+        WindowFixture f;
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        auto* pages = f.child<QTabWidget>("pcQX");
+
+        QStringList clipped;
+        for (int i = 0; i < pages->count(); ++i) {
+            const QTabBar* tabs = pages->tabBar();
+            if (tabs->tabRect(i).right() >= tabs->width()
+                || tabs->tabRect(i).width() < tabs->fontMetrics().horizontalAdvance(pages->tabText(i)))
+                clipped.append(pages->tabText(i));
+            pages->setCurrentIndex(i);
+            QApplication::processEvents();
+            for (QAbstractButton* button : pages->widget(i)->findChildren<QAbstractButton*>()) {
+                // The glyph button is square: its picture has to fit.
+                const int needed = button->text().isEmpty() ? button->iconSize().width() : button->sizeHint().width();
+                if (button->isVisible() && button->width() < needed)
+                    clipped.append(button->objectName());
+            }
+            for (QLabel* label : pages->widget(i)->findChildren<QLabel*>()) {
+                if (!label->isVisible() || label->objectName() == QLatin1String("lblDir"))
+                    continue;
+                for (const QString& line : label->text().split('\n'))
+                    if (label->fontMetrics().horizontalAdvance(line) > label->contentsRect().width())
+                        clipped.append(label->objectName());
+            }
+        }
+        QApplication::setFont(previousFont);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(", ")));
     }
 
     void dropOfFilesAndAFolder()
