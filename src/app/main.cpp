@@ -56,6 +56,8 @@ int main(int argc, char** argv)
     QObject::connect(&server, &InstanceServer::restoreRequested, &frmQX, &TfrmQX::WMRestoreApp);
     logHandledRestoreRequests(server);
     QObject::connect(&frmQX, &TfrmQX::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // Logging off or shutting down asks the window as a close would.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &frmQX, &TfrmQX::FormCloseQuery);
     frmQX.show();
     return app.exec();
 }

@@ -357,7 +357,7 @@ void TfrmQX::readSettings()
     openDialogInitialDir_ = plainDirectory(read.lastDir);
 }
 
-void TfrmQX::writeSettings()
+void TfrmQX::FormCloseQuery()
 {
     WindowSettings settings;
     settings.left = x();
@@ -630,7 +630,7 @@ void TfrmQX::dropEvent(QDropEvent* event)
 void TfrmQX::closeEvent(QCloseEvent* event)
 {
     if (!closingAfterRun_) {
-        writeSettings();
+        FormCloseQuery();
         if (state_.Active) {
             // The window stays until the run is over; then it closes.
             closeAfterRun_ = true;

@@ -71,13 +71,16 @@ public slots:
     // Full local paths of the dropped files and folders, in drop order.
     void WMDropFiles(const QStringList& paths);
     void WMRestoreApp();
+    // Asked before every close, and when the desktop session ends: writes
+    // the settings. Shows a failure; the close goes on all the same.
+    void FormCloseQuery();
 
 signals:
     // The close went through: the program ends.
     void closed();
 
 protected:
-    // FormCloseQuery: every close request writes the settings.
+    // Every close request writes the settings.
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -91,7 +94,6 @@ private:
     void setTabOrders();
     void FormCreate();
     void readSettings();
-    void writeSettings();
     void showWindow();
     // Runs one of the runs, showing an error it raises; a close asked for
     // during the run happens once it is over.

@@ -146,6 +146,20 @@ private slots:
         QCOMPARE(next.child<DirectoryChooser>("DirectoryListBox")->directory(), full);
     }
 
+    // Logging off while the window sits in the tray.
+    void sessionEndWritesFromTheTray()
+    {
+        WindowFixture f;
+        f.window->show();
+        f.window->move(60, 70);
+        QTest::mouseClick(f.child<QPushButton>("bbtnMinTray"), Qt::LeftButton);
+        QVERIFY(!f.window->isVisible());
+
+        f.window->FormCloseQuery();
+
+        QVERIFY(contentOf(f.settingsFile).startsWith("[QX]\nLeft=60\nTop=70\n"));
+    }
+
     // The close goes on after the message, so the window can always be closed.
     void unwritableFileShowsTheErrorAndCloses()
     {
