@@ -102,6 +102,8 @@ void FileCleaner::CleanFile(const std::string& path, JobOutput& output)
     // Through a link the target is cleaned, and the link stays a link.
     const std::string target = fs_.resolve(path);
     state_.SavedAttr = fs_.attributes(target);
+    // Another process working in this folder uses the same name for its copy.
+    const auto folderLock = fs_.lockFolder(".");
     TempCopy temp(fs_, kTempName);
 
     Stream source(fs_.openReadWrite(target));

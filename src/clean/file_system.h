@@ -33,6 +33,12 @@ public:
     virtual bool next(DirectoryEntry& entry) = 0;
 };
 
+// Held while a job uses the temporary copy of a folder; see lockFolder.
+class FolderLock {
+public:
+    virtual ~FolderLock() = default;
+};
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -57,6 +63,11 @@ public:
     virtual void replace(const std::string& from, const std::string& to, const FileAttributes& attributes) = 0;
     // Quiet.
     virtual void remove(const std::string& path) = 0;
+
+    // Waits until no other job, in this process or another, holds dir, and
+    // holds it until the answer is destroyed: jobs working in one folder
+    // share its temporary copy's name and must take turns with it.
+    virtual std::unique_ptr<FolderLock> lockFolder(const std::string& dir) = 0;
 
     // A search that finds nothing when dir cannot be read.
     virtual std::unique_ptr<DirectorySearch> search(const std::string& dir) = 0;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -380,6 +381,36 @@ void PosixFileSystem::remove(const std::string& path)
 {
     forgetChecked();
     ::unlink(path.c_str());
+}
+
+namespace {
+
+// An exclusive flock on the folder itself: released by the kernel when the
+// process ends, however it ends, so a killed job never blocks the next one.
+class PosixFolderLock : public FolderLock {
+public:
+    explicit PosixFolderLock(int fd) : fd_(fd) {}
+    ~PosixFolderLock() override { ::close(fd_); }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+std::unique_ptr<FolderLock> PosixFileSystem::lockFolder(const std::string& dir)
+{
+    const int fd = openFile(dir, O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        throw IoError("Cannot lock the folder", dir, errno);
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            const int error = errno;
+            ::close(fd);
+            throw IoError("Cannot lock the folder", dir, error);
+        }
+    }
+    return std::make_unique<PosixFolderLock>(fd);
 }
 
 std::unique_ptr<DirectorySearch> PosixFileSystem::search(const std::string& dir)

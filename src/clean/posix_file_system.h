@@ -28,6 +28,7 @@ public:
     std::unique_ptr<RawFile> create(const std::string& path) override;
     void replace(const std::string& from, const std::string& to, const FileAttributes& attributes) override;
     void remove(const std::string& path) override;
+    std::unique_ptr<FolderLock> lockFolder(const std::string& dir) override;
     std::unique_ptr<DirectorySearch> search(const std::string& dir) override;
 
 private:

@@ -96,6 +96,7 @@ std::string toString(Operation operation)
     case Operation::Create: return "create";
     case Operation::Replace: return "replace";
     case Operation::Remove: return "remove";
+    case Operation::LockFolder: return "lockFolder";
     case Operation::Search: return "search";
     case Operation::Read: return "read";
     case Operation::Write: return "write";
@@ -195,6 +196,13 @@ void FaultyFileSystem::remove(const std::string& path)
 {
     if (!tick(Operation::Remove))
         inner_.remove(path);
+}
+
+std::unique_ptr<FolderLock> FaultyFileSystem::lockFolder(const std::string& dir)
+{
+    if (tick(Operation::LockFolder))
+        failLoud("Cannot lock the folder", dir);
+    return inner_.lockFolder(dir);
 }
 
 std::unique_ptr<DirectorySearch> FaultyFileSystem::search(const std::string& dir)

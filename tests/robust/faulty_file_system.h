@@ -15,7 +15,7 @@
 namespace rizuvor::test {
 
 enum class Operation {
-    CanOpen, SameFile, Resolve, Attributes, SetAttributes, OpenReadWrite, Create, Replace, Remove, Search,
+    CanOpen, SameFile, Resolve, Attributes, SetAttributes, OpenReadWrite, Create, Replace, Remove, LockFolder, Search,
     Read, Write, Size, Truncate, Copy, Close,
 };
 
@@ -57,6 +57,7 @@ public:
     std::unique_ptr<RawFile> create(const std::string& path) override;
     void replace(const std::string& from, const std::string& to, const FileAttributes& attributes) override;
     void remove(const std::string& path) override;
+    std::unique_ptr<FolderLock> lockFolder(const std::string& dir) override;
     std::unique_ptr<DirectorySearch> search(const std::string& dir) override;
 
 private:
