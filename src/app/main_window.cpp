@@ -20,7 +20,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -34,6 +33,8 @@
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace window_texts;
 
@@ -78,7 +79,7 @@ TfrmQX::TfrmQX(QString settingsFile, QWidget* parent)
     setObjectName(QStringLiteral("frmQX"));
     setWindowTitle(kCaption);
     setWindowIcon(programIcon());
-    // Single border, system menu and minimise, no maximise; designed to stay on top.
+    // Single border, system menu and minimise, no maximise; on top until the settings say otherwise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     move(193, 113);

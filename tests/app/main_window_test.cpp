@@ -197,6 +197,32 @@ private slots:
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(", ")));
     }
 
+    void progressOfLargeFiles_data()
+    {
+        QTest::addColumn<qint64>("max");
+        QTest::addColumn<qint64>("position");
+        QTest::addColumn<int>("shown");  // of the bar's range
+        QTest::newRow("start") << qint64(1000) << qint64(0) << 0;
+        QTest::newRow("half of a file beyond 32 bits") << (qint64(1) << 40) << (qint64(1) << 39) << 500;
+        QTest::newRow("end of a file beyond 32 bits") << (qint64(1) << 40) << (qint64(1) << 40) << 1000;
+        QTest::newRow("position past the end") << qint64(100) << qint64(150) << 1000;
+        QTest::newRow("empty file") << qint64(0) << qint64(0) << 0;
+    }
+
+    void progressOfLargeFiles()
+    {
+        QFETCH(qint64, max);
+        QFETCH(qint64, position);
+        QFETCH(int, shown);
+        WindowFixture f;
+        auto* bar = f.child<QProgressBar>("pbQX");
+
+        f.window->setProgressMax(max);
+        f.window->setProgressPosition(position);
+
+        QCOMPARE(bar->value() - bar->minimum(), shown * (bar->maximum() - bar->minimum()) / 1000);
+    }
+
     void dropOfFilesAndAFolder()
     {
         WindowFixture f;

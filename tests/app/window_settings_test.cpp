@@ -19,7 +19,7 @@ QByteArray contentOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-QByteArray designedSettings(const QString& lastDir)
+QByteArray startUpSettings(const QString& lastDir)
 {
     return "[QX]\nLeft=193\nTop=113\nOnTop=1\nReport=0\nReportDir=0\nLastDir=" + lastDir.toUtf8() + "\n";
 }
@@ -37,7 +37,7 @@ private slots:
 
         QTest::mouseClick(f.child<QPushButton>("btnExit"), Qt::LeftButton);
 
-        QCOMPARE(contentOf(f.settingsFile), designedSettings(f.workDir()));
+        QCOMPARE(contentOf(f.settingsFile), startUpSettings(f.workDir()));
     }
 
     void read_data()
@@ -204,7 +204,7 @@ private slots:
         });
         QTest::mouseClick(f.child<QPushButton>("btnStart"), Qt::LeftButton);
 
-        QCOMPARE(writtenDuringRun, designedSettings(f.workDir()));
+        QCOMPARE(writtenDuringRun, startUpSettings(f.workDir()));
         QVERIFY(visibleDuringRun);
         QCOMPARE(closesDuringRun, 0);
         QCOMPARE(f.child<QLabel>("lblFileAll")->text(), QStringLiteral("Обнаруженно файлов:2"));
