@@ -343,6 +343,34 @@ private slots:
         QCOMPARE(f.child<QProgressBar>("pbQX")->value(), 0);
     }
 
+    void walkFileTypes_data()
+    {
+        QTest::addColumn<QString>("typeText");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("picture types") << QStringLiteral("Все типы (*.jpg;*.jpeg;*.gif)") << QStringLiteral("2");
+        QTest::newRow("every file") << QStringLiteral("Все файлы (*.*)") << QStringLiteral("3");
+        QTest::newRow("typed text") << QStringLiteral("*.jpg") << QStringLiteral("0");
+    }
+
+    void walkFileTypes()
+    {
+        QFETCH(QString, typeText);
+        QFETCH(QString, found);
+        WindowFixture f;
+        QVERIFY(f.work().mkpath(QStringLiteral("tree/sub")));
+        QDir tree(f.work().filePath(QStringLiteral("tree")));
+        copyFromCorpus(QStringLiteral("app13.jpg"), tree);
+        copyFromCorpus(QStringLiteral("chi.gif"), QDir(tree.filePath(QStringLiteral("sub"))));
+        writeTextFile(tree, QStringLiteral("notes.txt"), "not a picture");
+        QVERIFY(f.child<DirectoryChooser>("DirectoryListBox")->setDirectory(tree.path()));
+        auto* types = f.child<QComboBox>("cbTypeFile");
+        types->setEditText(typeText);
+
+        QTest::mouseClick(f.child<QPushButton>("btnDir"), Qt::LeftButton);
+
+        QCOMPARE(f.child<QLabel>("lblFileAll")->text(), QStringLiteral("Обнаруженно файлов:") + found);
+    }
+
     // Between two files: a stop request, a drop and a second run.
     void eventsBetweenFiles()
     {
