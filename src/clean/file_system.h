@@ -56,7 +56,8 @@ public:
     virtual void setAttributes(const std::string& path, const FileAttributes& attributes) = 0;
 
     virtual std::unique_ptr<RawFile> openReadWrite(const std::string& path) = 0;
-    // Creates the file or empties an existing one; never through a link.
+    // Creates the file or empties an existing one; never through a link,
+    // and never emptying a file that has other names.
     virtual std::unique_ptr<RawFile> create(const std::string& path) = 0;
     // Puts the file at from, given the attributes, in place of the file at
     // to in one step. When it fails, the file at to is as it was.

@@ -356,9 +356,23 @@ std::unique_ptr<RawFile> PosixFileSystem::openReadWrite(const std::string& path)
 std::unique_ptr<RawFile> PosixFileSystem::create(const std::string& path)
 {
     forgetChecked();
-    const int fd = openFile(path, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY, 0600);
+    int fd = openFile(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY, 0600);
     if (fd < 0)
         throw IoError("Cannot create", path, errno);
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && st.st_nlink > 1) {
+        // Another name of some file: emptying it would empty that file. The
+        // name goes, the file stays, and the copy is made anew.
+        ::close(fd);
+        ::unlink(path.c_str());
+        fd = openFile(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0600);
+        if (fd < 0)
+            throw IoError("Cannot create", path, errno);
+    } else if (::ftruncate(fd, 0) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw IoError("Cannot create", path, error);
+    }
     return std::make_unique<PosixFile>(fd, path, 0);
 }
 
