@@ -82,7 +82,8 @@ TfrmQX::TfrmQX(QString settingsFile, QWidget* parent)
     // Single border, system menu and minimise, no maximise; on top until the settings say otherwise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-    move(193, 113);
+    // Where the window starts when no settings say otherwise.
+    move(WindowSettings().left, WindowSettings().top);
 
     createControls();
     setTabOrders();
@@ -155,7 +156,7 @@ QWidget* TfrmQX::createMainPage()
     cbReport->setObjectName(QStringLiteral("cbReport"));
     cbOnTop = new QCheckBox(kOnTop, page);
     cbOnTop->setObjectName(QStringLiteral("cbOnTop"));
-    cbOnTop->setChecked(true);
+    cbOnTop->setChecked(WindowSettings().onTop);
     // Also when the program changes the state, as the settings read does.
     connect(cbOnTop, &QCheckBox::toggled, this, &TfrmQX::cbOnTopClick);
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+// The defaults are the window's state at start-up.
 struct WindowSettings {
     int left = 193;
     int top = 113;
