@@ -340,6 +340,8 @@ std::unique_ptr<RawFile> PosixFileSystem::openReadWrite(const std::string& path)
         // The open check's file, opened the same way but not to block.
         const int fd = std::exchange(checked_.fd, -1);
         const std::int64_t size = checked_.opened.st_size;
+        openedPath_ = path;
+        openedAs_ = checked_.opened;
         forgetChecked();
         const int flags = ::fcntl(fd, F_GETFL);
         if (flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
@@ -350,6 +352,9 @@ std::unique_ptr<RawFile> PosixFileSystem::openReadWrite(const std::string& path)
     const int fd = openFile(path, O_RDWR | O_NOCTTY);
     if (fd < 0)
         throw IoError("Cannot open", path, errno);
+    openedPath_ = path;
+    if (::fstat(fd, &openedAs_) != 0)
+        openedAs_ = {};
     return std::make_unique<PosixFile>(fd, path);
 }
 
@@ -379,6 +384,8 @@ std::unique_ptr<RawFile> PosixFileSystem::create(const std::string& path)
 void PosixFileSystem::replace(const std::string& from, const std::string& to, const FileAttributes& attributes)
 {
     forgetChecked();
+    if (to == openedPath_ && !sameAsOpened(to))
+        throw IoError("Cannot replace " + to + ": it changed while it was being cleaned");
     if (::chown(from.c_str(), attributes.owner, attributes.group) != 0) {
         // Only a privileged process may give a file away; keep ours.
     }
@@ -389,6 +396,16 @@ void PosixFileSystem::replace(const std::string& from, const std::string& to, co
         throw IoError("Cannot replace", to, errno);
     replaceAcrossFileSystems(from, to, attributes);
     ::unlink(from.c_str());
+}
+
+// The path still names the file that was opened, with the size and the
+// modification time it had then: nobody else wrote, cut, moved or deleted it.
+bool PosixFileSystem::sameAsOpened(const std::string& path) const
+{
+    struct stat now;
+    return ::stat(path.c_str(), &now) == 0 && now.st_dev == openedAs_.st_dev && now.st_ino == openedAs_.st_ino &&
+           now.st_size == openedAs_.st_size && now.st_mtim.tv_sec == openedAs_.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == openedAs_.st_mtim.tv_nsec;
 }
 
 void PosixFileSystem::remove(const std::string& path)

@@ -41,8 +41,13 @@ private:
     };
     const CheckedFile* checked(const std::string& path) const;
     void forgetChecked();
+    bool sameAsOpened(const std::string& path) const;
 
     CheckedFile checked_;
+    // The file openReadWrite gave last, as it was then. Another program may
+    // change it while the job reads it; the copy then must not replace it.
+    std::string openedPath_;
+    struct stat openedAs_ {};
 };
 
 }  // namespace rizuvor

@@ -156,6 +156,18 @@ void placeFile(const fs::path& path, const Bytes& bytes, std::uint32_t mode)
         throw std::runtime_error("chmod failed on " + path.string());
 }
 
+void writeBytesInPlace(const fs::path& path, const Bytes& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "r+b");
+    if (!file)
+        throw std::runtime_error("cannot write " + path.string());
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    std::fclose(file);
+    fs::resize_file(path, bytes.size());
+    if (!written)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
 std::uint32_t modeOf(const fs::path& path)
 {
     struct stat st;

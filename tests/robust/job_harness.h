@@ -59,6 +59,8 @@ Bytes readBytes(const std::filesystem::path& path);
 bool stressRun();
 // Puts bytes at path with the given permission bits.
 void placeFile(const std::filesystem::path& path, const Bytes& bytes, std::uint32_t mode);
+// Overwrites a file's bytes in place, keeping the file (and its other names).
+void writeBytesInPlace(const std::filesystem::path& path, const Bytes& bytes);
 std::uint32_t modeOf(const std::filesystem::path& path);
 // The names in dir other than those expected.
 std::vector<std::string> strayNames(const std::filesystem::path& dir, const std::vector<std::string>& expected);
