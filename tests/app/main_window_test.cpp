@@ -384,14 +384,20 @@ private slots:
         QVERIFY(dropOnto(*f.window, files));
 
         bool dropAccepted = true;
-        bool dialogOpened = true;
+        bool dialogOpened = false;
         QString captionDuringRun;
         afterFirstFile([&] {
             captionDuringRun = f.child<QPushButton>("btnOpen")->text();
             dropAccepted = dropOnto(*f.window, {other});
             QTest::mouseClick(f.child<QPushButton>("btnDir"), Qt::LeftButton);
+            // A dialog opened by the stop click would be closed here.
+            QTimer::singleShot(200, f.window.get(), [&] {
+                if (QWidget* modal = QApplication::activeModalWidget()) {
+                    dialogOpened = true;
+                    modal->close();
+                }
+            });
             QTest::mouseClick(f.child<QPushButton>("btnOpen"), Qt::LeftButton);
-            dialogOpened = f.window->findChild<QFileDialog*>() != nullptr;
         });
         QTest::mouseClick(f.child<QPushButton>("btnStart"), Qt::LeftButton);
 
@@ -432,7 +438,7 @@ private slots:
         f.child<DirectoryChooser>("DirectoryListBox")->setDirectory(f.workDir());
 
         QString dialogDirectory;
-        whenModalShows([&](QWidget* modal) {
+        whenModalShows(f.window.get(), [&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             QVERIFY(dialog);
             dialogDirectory = dialog->directory().absolutePath();
@@ -579,7 +585,7 @@ private slots:
         QString caption, text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         qsizetype buttons = 0;
-        whenModalShows([&](QWidget* modal) {
+        whenModalShows(f.window.get(), [&](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             QVERIFY(box);
             caption = box->windowTitle();

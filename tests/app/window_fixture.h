@@ -59,10 +59,11 @@ inline bool dropOnto(QWidget& window, const QStringList& paths)
     return enter.isAccepted();
 }
 
-// Once a modal dialog shows, hands it to act (which must close it).
-inline void whenModalShows(std::function<void(QWidget*)> act)
+// Once a modal dialog shows, hands it to act (which must close it); gives
+// up with context.
+inline void whenModalShows(QObject* context, std::function<void(QWidget*)> act)
 {
-    auto* poll = new QTimer;
+    auto* poll = new QTimer(context);
     poll->setInterval(20);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
         if (QWidget* modal = QApplication::activeModalWidget()) {

@@ -169,7 +169,7 @@ private slots:
         QSignalSpy closes(f.window.get(), &TfrmQX::closed);
 
         QString caption, text;
-        whenModalShows([&](QWidget* modal) {
+        whenModalShows(f.window.get(), [&](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             QVERIFY(box);
             caption = box->windowTitle();
