@@ -8,7 +8,9 @@
 #
 # BENCH_DIR picks where the corpora are made (default: /dev/shm when it is a
 # tmpfs, else /tmp); BENCH_RUNS the timed runs of rizuvor-cli and the limit
-# (default 15), BENCH_PEER_RUNS those of each peer (default 3).
+# (default 15), BENCH_PEER_RUNS those of each peer (default 3),
+# BENCH_WINDOW_RUNS those of the window's list run and its command-line twin
+# (default 2; the window is timed when its driver was built).
 set -euo pipefail
 
 build=$(realpath "${1:?usage: bench/run.sh RELEASE-BUILD-DIR}")
@@ -77,7 +79,7 @@ chmod -R u+w "$src/gif"
 # One camera JPEG of 1 GiB whose scan data is a hole, and one of about 100 KB.
 mkdir -p "$src/memory"
 "$gen" huge "$base/photo3.jpg" "$src/memory/huge.jpg" $((1 << 30))
-"$gen" ppm 400 300 11 | cjpeg -quality 85 >"$base/hundred.jpg"
+"$gen" ppm 640 480 11 | cjpeg -quality 88 >"$base/hundred.jpg"
 "$gen" camera "$base/hundred.jpg" "$base/thumb.jpg" "$src/memory/small.jpg" 1
 
 size_of() { du -sh --apparent-size "$1" | cut -f1; }
@@ -91,37 +93,57 @@ done
 results=$work/results
 mkdir -p "$results"
 
-# time_corpus NAME RUNS COMMAND...: each COMMAND runs in a fresh copy of
-# corpus NAME, with the files (or the folder, for the tree) as arguments.
+# time_corpus NAME RUNS ROUNDS COMMAND...: each COMMAND runs in a fresh copy
+# of corpus NAME, RUNS times in all, spread over ROUNDS rounds in turn with
+# the others, so that a slow spell of the machine falls on all of them.
 time_corpus() {
-  local name=$1 count=$2 csv=$results/$1-$RANDOM.csv
-  shift 2
-  hyperfine --style basic --ignore-failure --warmup 1 --runs "$count" \
-    --prepare "rm -rf '$run/$name' && cp -a '$src/$name' '$run/$name'" \
-    --export-csv "$csv" "$@" >&2
-  # command,mean,stddev,median,...: keep command and median, tagged with the corpus.
-  tail -n +2 "$csv" | awk -F, -v corpus="$name" '{ print corpus "\t" $1 "\t" $4 }' >>"$results/medians.tsv"
+  local name=$1 count=$2 rounds=$3 round json
+  shift 3
+  for ((round = 1; round <= rounds; round++)); do
+    json=$results/$name-$RANDOM-$round.json
+    hyperfine --style basic --ignore-failure --warmup "${warmup:-1}" --runs $(((count + rounds - 1) / rounds)) \
+      --prepare "rm -rf '$run/$name' && cp -a '$src/$name' '$run/$name'" \
+      --export-json "$json" "$@" >&2
+    # Every run's time, tagged with the corpus and the command.
+    awk -v corpus="$name" '
+      /"command":/ { split($0, q, "\""); command = q[4] }
+      /"times":/ { inTimes = 1; next }
+      inTimes && /]/ { inTimes = 0 }
+      inTimes { gsub(/[ ,]/, ""); print corpus "\t" command "\t" $0 }' "$json" >>"$results/times.tsv"
+  done
 }
 
 in_run() { printf 'cd %q && %s' "$run/$1" "$2"; }
 
 step "JPEGs with metadata"
-time_corpus jpeg "$runs" -n limit "$(in_run jpeg "$limit *.jpg")" -n rizuvor-cli "$(in_run jpeg "$cli *.jpg >/dev/null")"
-time_corpus jpeg "$peer_runs" \
+time_corpus jpeg "$runs" 3 -n limit "$(in_run jpeg "$limit *.jpg")" -n rizuvor-cli "$(in_run jpeg "$cli *.jpg >/dev/null")"
+time_corpus jpeg "$peer_runs" 1 \
   -n jhead "$(in_run jpeg 'jhead -q -purejpg *.jpg >/dev/null')" \
   -n exiv2 "$(in_run jpeg 'exiv2 rm *.jpg')" \
   -n exiftool "$(in_run jpeg 'exiftool -q -q -all= -overwrite_original *.jpg')"
 
 step "the same JPEGs already clean"
-time_corpus clean "$runs" -n limit "$(in_run clean "$limit *.jpg")" -n rizuvor-cli "$(in_run clean "$cli *.jpg >/dev/null")"
+time_corpus clean "$runs" 3 -n limit "$(in_run clean "$limit *.jpg")" -n rizuvor-cli "$(in_run clean "$cli *.jpg >/dev/null")"
 
 step "GIFs with comments and XMP"
-time_corpus gif "$runs" -n limit "$(in_run gif "$limit *.gif")" -n rizuvor-cli "$(in_run gif "$cli *.gif >/dev/null")"
-time_corpus gif "$peer_runs" -n gifsicle "$(in_run gif 'gifsicle -b --no-comments --no-extensions *.gif 2>/dev/null')"
+time_corpus gif "$runs" 3 -n limit "$(in_run gif "$limit *.gif")" -n rizuvor-cli "$(in_run gif "$cli *.gif >/dev/null")"
+time_corpus gif "$peer_runs" 1 -n gifsicle "$(in_run gif 'gifsicle -b --no-comments --no-extensions *.gif 2>/dev/null')"
 
 step "20,000 small files in a tree, walked"
 tree_runs=$(((runs + 2) / 3))
-time_corpus tree "$tree_runs" -n limit "$(in_run tree "$limit .")" -n rizuvor-cli "$(in_run tree "$cli . >/dev/null")"
+time_corpus tree "$tree_runs" 2 -n limit "$(in_run tree "$limit .")" -n rizuvor-cli "$(in_run tree "$cli . >/dev/null")"
+
+window=$build/bench/rizuvor-window-driver
+window_runs=${BENCH_WINDOW_RUNS:-2}
+if [ -x "$window" ]; then
+  step "the window's list run over the same 20,000 files, report on"
+  printf '[QX]\nReport=1\n' >"$work/qx32.ini"
+  tree_files="$run/tree/d*/e*/*.JPG"
+  # No warm-up: the page cache is warm from the walk, and the window is slow.
+  warmup=0 time_corpus tree "$window_runs" 1 \
+    -n "rizuvor-cli list" "$(in_run tree "$cli --report $tree_files >/dev/null")" \
+    -n window "$(in_run tree "QT_QPA_PLATFORM=offscreen $window '$work/qx32.ini' $tree_files >/dev/null 2>&1")"
+fi
 
 # --- memory ----------------------------------------------------------------
 
@@ -138,7 +160,10 @@ rm -rf "$run/memory"
 
 # --- table -----------------------------------------------------------------
 
-median() { awk -F'\t' -v c="$1" -v n="$2" '$1 == c && $2 == n { print $3 }' "$results/medians.tsv"; }
+median() {
+  awk -F'\t' -v c="$1" -v n="$2" '$1 == c && $2 == n { print $3 }' "$results/times.tsv" | sort -g |
+    awk '{ t[NR] = $1 } END { print NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'
+}
 ms() { awk -v s="$1" 'BEGIN { printf "%.1f", s * 1000 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
@@ -170,6 +195,12 @@ corpus_rows() {  # name, label, peers...
   corpus_rows clean "the same JPEGs already clean"
   corpus_rows gif "GIFs with comments and XMP" gifsicle
   corpus_rows tree "small files in a tree, walked"
+  if [ -x "$window" ]; then
+    list_cli=$(median tree "rizuvor-cli list")
+    list_window=$(median tree window)
+    printf '| the same files as a list, report on | rizuvor-cli %s ms, window %s ms | window / rizuvor-cli | %s |\n' \
+      "$(ms "$list_cli")" "$(ms "$list_window")" "$(ratio "$list_window" "$list_cli")"
+  fi
   printf '| one 1 GiB JPEG | | peak resident memory | %s MiB |\n' "$(awk -v k="$huge_kib" 'BEGIN { printf "%.1f", k / 1024 }')"
   printf '| one %s KB JPEG | | peak resident memory | %s MiB |\n' "$((small_size / 1000))" \
     "$(awk -v k="$small_kib" 'BEGIN { printf "%.1f", k / 1024 }')"
