@@ -417,6 +417,33 @@ private slots:
         QVERIFY(f.window->runState().Idle);
     }
 
+    // The stop is asked for; a second click before the run has acted on it
+    // opens the dialog, and the run still stops after the file in hand.
+    void secondClickAfterTheStopOpensTheDialog()
+    {
+        WindowFixture f;
+        const QStringList files = {copyFromCorpus(QStringLiteral("app13.jpg"), f.work()),
+                                   copyFromCorpus(QStringLiteral("chi.gif"), f.work())};
+        const qint64 secondBefore = sizeOf(files[1]);
+        f.window->WMDropFiles(files);
+
+        bool dialogOpened = false;
+        afterFirstFile([&] {
+            QTest::mouseClick(f.child<QPushButton>("btnOpen"), Qt::LeftButton);
+            whenModalShows(f.window.get(), [&](QWidget* modal) {
+                dialogOpened = qobject_cast<QFileDialog*>(modal) != nullptr;
+                modal->close();
+            });
+            QTest::mouseClick(f.child<QPushButton>("btnOpen"), Qt::LeftButton);
+        });
+        QTest::mouseClick(f.child<QPushButton>("btnStart"), Qt::LeftButton);
+
+        QVERIFY(dialogOpened);
+        QCOMPARE(f.window->statusText(), QStringLiteral("Обработка файлов прервана"));
+        QCOMPARE(sizeOf(files[1]), secondBefore);
+        QCOMPARE(f.window->fileList(), files);  // the dialog was cancelled
+    }
+
     void openDialog_data()
     {
         QTest::addColumn<bool>("confirm");
