@@ -36,7 +36,7 @@ inline const QString kAboutText = QStringLiteral(
     "Удаляет мусор из JPEG и GIF файлов\n"
     "\n"
     "\n"
-    "Исходная программа: команда Rizuvor");
+    "Очистка: команда Rizuvor");
 inline const QString kMailUbo = QStringLiteral("rizuvor@example.org");
 inline const QString kUrlUbo = QStringLiteral("https://example.org/rizuvor");
 inline const QString kCredits = QStringLiteral("Окно на Qt 6 для Linux:\nкоманда Rizuvor");
