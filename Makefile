@@ -13,6 +13,9 @@ STRESS_FUZZ_SECONDS ?= 900
 SANITIZE     = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 ENGINE_TESTS = strip clean cli robust
 
+# What the benchmark runs; the tests are not built for it.
+BENCH_TARGETS = rizuvor-cli rizuvor-limit rizuvor-bench-corpus rizuvor-window-driver
+
 .PHONY: all deps build run test sanitized-test fuzz-test stress bench screenshot clean
 
 all: build
@@ -55,7 +58,7 @@ stress: deps $(ASAN)/build.ninja
 bench:
 	@scripts/install-deps.sh bench
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(RELEASE) -j $(JOBS)
+	cmake --build $(RELEASE) -j $(JOBS) --target $(BENCH_TARGETS)
 	bench/run.sh $(RELEASE)
 
 screenshot: build
