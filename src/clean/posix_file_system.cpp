@@ -343,8 +343,8 @@ std::unique_ptr<RawFile> PosixFileSystem::openReadWrite(const std::string& path)
         openedPath_ = path;
         openedAs_ = checked_.opened;
         forgetChecked();
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+        // Of the flags F_SETFL changes, the open check set only O_NONBLOCK.
+        if (::fcntl(fd, F_SETFL, 0) == 0)
             return std::make_unique<PosixFile>(fd, path, size);
         ::close(fd);
     }
@@ -364,8 +364,10 @@ std::unique_ptr<RawFile> PosixFileSystem::create(const std::string& path)
     int fd = openFile(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY, 0600);
     if (fd < 0)
         throw IoError("Cannot create", path, errno);
+    createdPath_.clear();
     struct stat st;
-    if (::fstat(fd, &st) == 0 && st.st_nlink > 1) {
+    const bool known = ::fstat(fd, &st) == 0;
+    if (known && st.st_nlink > 1) {
         // Another name of some file: emptying it would empty that file. The
         // name goes, the file stays, and the copy is made anew.
         ::close(fd);
@@ -373,10 +375,14 @@ std::unique_ptr<RawFile> PosixFileSystem::create(const std::string& path)
         fd = openFile(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0600);
         if (fd < 0)
             throw IoError("Cannot create", path, errno);
-    } else if (::ftruncate(fd, 0) != 0) {
+    } else if (!(known && st.st_size == 0) && ::ftruncate(fd, 0) != 0) {
         const int error = errno;
         ::close(fd);
         throw IoError("Cannot create", path, error);
+    } else if (known) {
+        createdPath_ = path;
+        createdOwner_ = st.st_uid;
+        createdGroup_ = st.st_gid;
     }
     return std::make_unique<PosixFile>(fd, path, 0);
 }
@@ -386,7 +392,10 @@ void PosixFileSystem::replace(const std::string& from, const std::string& to, co
     forgetChecked();
     if (to == openedPath_ && !sameAsOpened(to))
         throw IoError("Cannot replace " + to + ": it changed while it was being cleaned");
-    if (::chown(from.c_str(), attributes.owner, attributes.group) != 0) {
+    const bool ownedAlready =
+        from == createdPath_ && attributes.owner == createdOwner_ && attributes.group == createdGroup_;
+    createdPath_.clear();
+    if (!ownedAlready && ::chown(from.c_str(), attributes.owner, attributes.group) != 0) {
         // Only a privileged process may give a file away; keep ours.
     }
     ::chmod(from.c_str(), attributes.mode & kPermissionBits);

@@ -48,6 +48,11 @@ private:
     // change it while the job reads it; the copy then must not replace it.
     std::string openedPath_;
     struct stat openedAs_ {};
+    // The owner and group create gave its file: a replacement that is to
+    // keep them need not set them again.
+    std::string createdPath_;
+    uid_t createdOwner_ = 0;
+    gid_t createdGroup_ = 0;
 };
 
 }  // namespace rizuvor
