@@ -13,6 +13,8 @@ namespace {
 // to remove, found in their header), and making and removing one costs more
 // than reading that header. Removed on the way out unless it became the
 // file. A copy that cannot be made ends the job, as when made up front.
+// Other jobs in the folder use the same name: from the moment this job
+// touches the name it holds the folder until the job is over.
 class TempCopy {
 public:
     TempCopy(FileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
@@ -33,13 +35,21 @@ public:
     // needed none.
     void removeStale()
     {
-        if (!owned_)
-            fs_.remove(path_);
+        if (owned_ || !fs_.sameFile(path_, path_))
+            return;  // ours, or none there
+        holdFolder();
+        fs_.remove(path_);
     }
     void release() { owned_ = false; }
     const std::string& path() const { return path_; }
 
 private:
+    void holdFolder()
+    {
+        if (!folderLock_)
+            folderLock_ = fs_.lockFolder(".");
+    }
+
     class MadeAtFirstUse : public RawFile {
     public:
         explicit MadeAtFirstUse(TempCopy& temp) : temp_(temp) {}
@@ -70,6 +80,7 @@ private:
             if (!file_) {
                 temp_.raiseFailedCreation();
                 try {
+                    temp_.holdFolder();
                     file_ = temp_.fs_.create(temp_.path_);
                 } catch (...) {
                     temp_.creationFailure_ = std::current_exception();
@@ -84,6 +95,7 @@ private:
         std::unique_ptr<RawFile> file_;
     };
 
+    std::unique_ptr<FolderLock> folderLock_;  // let go last, after the removal
     FileSystem& fs_;
     std::string path_;
     bool owned_ = false;
@@ -102,8 +114,6 @@ void FileCleaner::CleanFile(const std::string& path, JobOutput& output)
     // Through a link the target is cleaned, and the link stays a link.
     const std::string target = fs_.resolve(path);
     state_.SavedAttr = fs_.attributes(target);
-    // Another process working in this folder uses the same name for its copy.
-    const auto folderLock = fs_.lockFolder(".");
     TempCopy temp(fs_, kTempName);
 
     Stream source(fs_.openReadWrite(target));
