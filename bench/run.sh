@@ -110,6 +110,11 @@ time_corpus() {
       /"times":/ { inTimes = 1; next }
       inTimes && /]/ { inTimes = 0 }
       inTimes { gsub(/[ ,]/, ""); print corpus "\t" command "\t" $0 }' "$json" >>"$results/times.tsv"
+    # The mean processor time (user and system) of the round's runs.
+    awk -v corpus="$name" '
+      /"command":/ { split($0, q, "\""); command = q[4] }
+      /"user":|"system":/ { gsub(/[ ,]/, ""); split($0, v, ":"); cpu[command] += v[2] }
+      END { for (c in cpu) print corpus "\t" c "\t" cpu[c] }' "$json" >>"$results/cpu.tsv"
   done
 }
 
@@ -164,6 +169,7 @@ median() {
   awk -F'\t' -v c="$1" -v n="$2" '$1 == c && $2 == n { print $3 }' "$results/times.tsv" | sort -g |
     awk '{ t[NR] = $1 } END { print NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'
 }
+cpu() { awk -F'\t' -v c="$1" -v n="$2" '$1 == c && $2 == n { s += $3; k++ } END { print s / k }' "$results/cpu.tsv"; }
 ms() { awk -v s="$1" 'BEGIN { printf "%.1f", s * 1000 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
@@ -173,24 +179,26 @@ corpus_rows() {  # name, label, peers...
   shift 2
   cli_median=$(median "$name" rizuvor-cli)
   limit_median=$(median "$name" limit)
-  printf '| %s (%s files, %s) | rizuvor-cli %s ms, limit %s ms | rizuvor-cli / limit | %s |\n' \
+  printf '| %s (%s files, %s) | rizuvor-cli %s ms, limit %s ms | rizuvor-cli / limit | %s | %s |\n' \
     "$label" "$(count_of "$src/$name")" "$(size_of "$src/$name")" \
-    "$(ms "$cli_median")" "$(ms "$limit_median")" "$(ratio "$cli_median" "$limit_median")"
+    "$(ms "$cli_median")" "$(ms "$limit_median")" "$(ratio "$cli_median" "$limit_median")" \
+    "$(ratio "$(cpu "$name" rizuvor-cli)" "$(cpu "$name" limit)")"
   for peer in "$@"; do
     local peer_median
     peer_median=$(median "$name" "$peer")
-    printf '| | %s %s ms | %s / rizuvor-cli | %s |\n' "$peer" "$(ms "$peer_median")" "$peer" \
-      "$(ratio "$peer_median" "$cli_median")"
+    printf '| | %s %s ms | %s / rizuvor-cli | %s | %s |\n' "$peer" "$(ms "$peer_median")" "$peer" \
+      "$(ratio "$peer_median" "$cli_median")" "$(ratio "$(cpu "$name" "$peer")" "$(cpu "$name" rizuvor-cli)")"
   done
 }
 
 {
   echo
   echo "rizuvor benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, corpora on $(stat -f -c %T "$work")"
-  echo "(medians of $runs runs for rizuvor-cli and the limit, $tree_runs on the tree, $peer_runs for each peer)"
+  echo "(medians of $runs runs for rizuvor-cli and the limit, $tree_runs on the tree, $peer_runs for each peer;"
+  echo " CPU time is user + system, a steadier figure where other work shares the machine)"
   echo
-  echo '| corpus | medians | figure | ratio |'
-  echo '|---|---|---|---|'
+  echo '| corpus | medians | figure | ratio | ratio of CPU time |'
+  echo '|---|---|---|---|---|'
   corpus_rows jpeg "JPEGs with metadata" jhead exiv2 exiftool
   corpus_rows clean "the same JPEGs already clean"
   corpus_rows gif "GIFs with comments and XMP" gifsicle
@@ -198,10 +206,11 @@ corpus_rows() {  # name, label, peers...
   if [ -x "$window" ]; then
     list_cli=$(median tree "rizuvor-cli list")
     list_window=$(median tree window)
-    printf '| the same files as a list, report on | rizuvor-cli %s ms, window %s ms | window / rizuvor-cli | %s |\n' \
-      "$(ms "$list_cli")" "$(ms "$list_window")" "$(ratio "$list_window" "$list_cli")"
+    printf '| the same files as a list, report on | rizuvor-cli %s ms, window %s ms | window / rizuvor-cli | %s | %s |\n' \
+      "$(ms "$list_cli")" "$(ms "$list_window")" "$(ratio "$list_window" "$list_cli")" \
+      "$(ratio "$(cpu tree window)" "$(cpu tree "rizuvor-cli list")")"
   fi
-  printf '| one 1 GiB JPEG | | peak resident memory | %s MiB |\n' "$(awk -v k="$huge_kib" 'BEGIN { printf "%.1f", k / 1024 }')"
-  printf '| one %s KB JPEG | | peak resident memory | %s MiB |\n' "$((small_size / 1000))" \
+  printf '| one 1 GiB JPEG | | peak resident memory | %s MiB | |\n' "$(awk -v k="$huge_kib" 'BEGIN { printf "%.1f", k / 1024 }')"
+  printf '| one %s KB JPEG | | peak resident memory | %s MiB | |\n' "$((small_size / 1000))" \
     "$(awk -v k="$small_kib" 'BEGIN { printf "%.1f", k / 1024 }')"
 }
