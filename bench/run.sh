@@ -135,7 +135,8 @@ time_corpus gif "$runs" 3 -n limit "$(in_run gif "$limit *.gif")" -n rizuvor-cli
 time_corpus gif "$peer_runs" 1 -n gifsicle "$(in_run gif 'gifsicle -b --no-comments --no-extensions *.gif 2>/dev/null')"
 
 step "20,000 small files in a tree, walked"
-tree_runs=$(((runs + 2) / 3))
+# Two rounds of a whole number of runs each.
+tree_runs=$((((runs + 2) / 3 + 1) / 2 * 2))
 time_corpus tree "$tree_runs" 2 -n limit "$(in_run tree "$limit .")" -n rizuvor-cli "$(in_run tree "$cli . >/dev/null")"
 
 window=$build/bench/rizuvor-window-driver
