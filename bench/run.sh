@@ -15,7 +15,7 @@ set -euo pipefail
 
 build=$(realpath "${1:?usage: bench/run.sh RELEASE-BUILD-DIR}")
 here=$(cd "$(dirname "$0")" && pwd)
-shared_corpus=$(realpath "$here/../../shared/corpus")
+shared_corpus=$here/../../shared/corpus
 cli=$build/src/cli/rizuvor-cli
 limit=$build/bench/rizuvor-limit
 gen=$build/bench/rizuvor-bench-corpus
@@ -57,7 +57,11 @@ mkdir -p "$src/jpeg"
 for i in $(seq 0 299); do
   "$gen" camera "$base/photo$((i % ${#bases[@]})).jpg" "$base/thumb.jpg" "$(printf '%s/jpeg/DSC%04d.jpg' "$src" "$i")" "$i"
 done
-find "$shared_corpus" -maxdepth 1 -type f -iname '*.jp*g' -exec cp {} "$src/jpeg/" \;
+if [ -d "$shared_corpus" ]; then
+  find "$shared_corpus" -maxdepth 1 -type f -iname '*.jp*g' -exec cp {} "$src/jpeg/" \;
+else
+  echo "bench: no shared corpus at $shared_corpus; generated files only" >&2
+fi
 chmod -R u+w "$src/jpeg"
 
 # The same files already clean.
@@ -70,7 +74,7 @@ mkdir -p "$src/gif"
 for i in $(seq 0 119); do
   "$gen" gif "$(printf '%s/gif/anim%03d.gif' "$src" "$i")" $((160 + i * 37 % 480)) $((120 + i * 53 % 360)) $((1 + i % 6)) "$i"
 done
-find "$shared_corpus" -maxdepth 1 -type f -iname '*.gif' -exec cp {} "$src/gif/" \;
+[ -d "$shared_corpus" ] && find "$shared_corpus" -maxdepth 1 -type f -iname '*.gif' -exec cp {} "$src/gif/" \;
 chmod -R u+w "$src/gif"
 
 # 20,000 small camera files in a tree of 200 folders.
