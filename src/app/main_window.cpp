@@ -402,10 +402,13 @@ void TfrmQX::setRunButtonsEnabled(bool enabled)
 {
     btnExit->setEnabled(enabled);
     btnStart->setEnabled(enabled);
+    if (enabled)
+        showProgress();  // the run is over: the bar shows where it ended
 }
 
 void TfrmQX::clearReport()
 {
+    sinceEvents_.invalidate();  // a new run: the user may act after its first file
     reQX->clearLines();
 }
 
@@ -421,7 +424,14 @@ void TfrmQX::insertReportLineAtTop(const std::string& line)
 
 void TfrmQX::processPendingEvents()
 {
+    // Between small files a round of events (a repaint above all) would cost
+    // more than the files themselves; a few dozen rounds a second keep the
+    // window as responsive, and a stop still acts after the file in hand.
+    constexpr qint64 kEventIntervalMs = 25;
+    if (sinceEvents_.isValid() && sinceEvents_.elapsed() < kEventIntervalMs)
+        return;
     QCoreApplication::processEvents();
+    sinceEvents_.start();
 }
 
 void TfrmQX::armStatusTimer()
@@ -460,8 +470,20 @@ void TfrmQX::setProgressPosition(std::int64_t position)
     if (progressMax_ > 0 && position > 0)
         steps = static_cast<int>(std::min<long double>(kProgressSteps, static_cast<long double>(position)
                                                                             * kProgressSteps / progressMax_));
-    if (pbQX->value() != steps)
-        pbQX->setValue(steps);
+    progressSteps_ = steps;
+    // The bar repaints itself at once on every change: for thousands of
+    // small files that would cost more than the files. The eye needs no
+    // more than a few dozen frames a second.
+    constexpr qint64 kRedrawIntervalMs = 25;
+    if (!sinceProgress_.isValid() || sinceProgress_.elapsed() >= kRedrawIntervalMs)
+        showProgress();
+}
+
+void TfrmQX::showProgress()
+{
+    if (pbQX->value() != progressSteps_)
+        pbQX->setValue(progressSteps_);
+    sinceProgress_.start();
 }
 
 // --- Handlers -------------------------------------------------------------

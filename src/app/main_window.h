@@ -9,6 +9,7 @@
 #include "run_state.h"
 #include "run_view.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -95,6 +96,7 @@ private:
     void FormCreate();
     void readSettings();
     void showWindow();
+    void showProgress();
     // Runs one of the runs, showing an error it raises; a close asked for
     // during the run happens once it is over.
     template <typename Run>
@@ -123,6 +125,7 @@ private:
     ReportPane* reQX = nullptr;
     QProgressBar* pbQX = nullptr;
     QTimer tmrQX;
+    QElapsedTimer sinceEvents_;  // since the run last let the user act
     QWidget* tsAddition = nullptr;
     QGroupBox* gbDir = nullptr;
     DirectoryChooser* DirectoryListBox = nullptr;
@@ -139,6 +142,8 @@ private:
     rizuvor::PosixFileSystem fileSystem_;
     rizuvor::FileCleaner cleaner_;
     std::int64_t progressMax_ = 0;
+    int progressSteps_ = 0;           // the bar's value, shown at most every few ms
+    QElapsedTimer sinceProgress_;     // since the bar was last redrawn
     // A close asked for during a run: settings written, window still open.
     bool closeAfterRun_ = false;
     bool closingAfterRun_ = false;
