@@ -106,6 +106,10 @@ QByteArray unquoted(QByteArray value)
 
 std::optional<QByteArray> readRawFile(const QString& fileName)
 {
+    // Only a plain file is read: a pipe at this name would hold the start up
+    // until someone writes to it, a device may never end.
+    if (!QFileInfo(fileName).isFile())
+        return std::nullopt;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

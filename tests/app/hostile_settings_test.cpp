@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 
+#include <sys/stat.h>
+
 using namespace window_test;
 
 class HostileSettingsTest : public QObject {
@@ -54,6 +56,22 @@ private slots:
         f.window = std::make_unique<TfrmQX>(f.settingsFile);
         QCOMPARE(f.window->pos(), QPoint(193, 113));
         QVERIFY(f.child<QCheckBox>("cbOnTop")->isChecked());
+    }
+
+    // A pipe at the settings file's name has no end to read to: the window
+    // must not wait for one.
+    void pipeReadsAsDefaults()
+    {
+        QTemporaryDir dir;
+        const QString settingsFile = dir.filePath(QStringLiteral("qx32.ini"));
+        QCOMPARE(::mkfifo(QFile::encodeName(settingsFile).constData(), 0600), 0);
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        auto window = std::make_unique<TfrmQX>(settingsFile);
+        QDir::setCurrent(previous);
+
+        QCOMPARE(window->pos(), QPoint(193, 113));
+        QVERIFY(window->findChild<QCheckBox*>(QStringLiteral("cbOnTop"))->isChecked());
     }
 };
 
