@@ -7,6 +7,9 @@ JOBS    ?= $(shell nproc)
 ASAN    ?= build-asan
 FUZZ    ?= build-fuzz
 FUZZ_SECONDS        ?= 20
+# make test fuzzes a fixed number of inputs from a fixed seed: the same
+# inputs on every machine, so that it never fails by chance.
+FUZZ_RUNS           ?= 20000
 STRESS_FUZZ_SECONDS ?= 900
 # The engine and its tests under AddressSanitizer and UndefinedBehaviorSanitizer
 # (the window's tests run in the plain build only).
@@ -46,7 +49,7 @@ sanitized-test: deps $(ASAN)/build.ninja
 	done
 
 fuzz-test: deps
-	fuzz/run.sh $(FUZZ) $(FUZZ_SECONDS) $(JOBS)
+	FUZZ_RUNS=$(FUZZ_RUNS) fuzz/run.sh $(FUZZ) $(FUZZ_SECONDS) $(JOBS)
 
 # Long runs: every corpus file in every place under every injected fault,
 # hundreds of kills of the command line, and long fuzzing.

@@ -4,6 +4,8 @@
 # replayed first: every input that once broke a rule stays a fixture).
 # A crash input lands in BUILD_DIR/artifacts; copy it into fuzz/regressions.
 # Usage: fuzz/run.sh BUILD_DIR SECONDS [JOBS]
+# With FUZZ_RUNS set, each target runs that many inputs from a fixed seed
+# instead, so that a test run finds the same things every time.
 set -euo pipefail
 
 build=${1:?build dir}
@@ -29,8 +31,14 @@ for target in jpeg_pass_fuzzer gif_pass_fuzzer clean_job_fuzzer; do
   fi
   work="$build/corpus/$target"
   mkdir -p "$work"
-  echo "== $target: fuzzing for $seconds s"
-  "$build/$target" -max_total_time="$seconds" -timeout=10 -max_len=65536 -rss_limit_mb=2048 -print_final_stats=1 \
+  if [ -n "${FUZZ_RUNS:-}" ]; then
+    budget=(-runs="$FUZZ_RUNS" -seed=1)
+    echo "== $target: fuzzing $FUZZ_RUNS inputs"
+  else
+    budget=(-max_total_time="$seconds")
+    echo "== $target: fuzzing for $seconds s"
+  fi
+  "$build/$target" "${budget[@]}" -timeout=10 -max_len=65536 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$build/artifacts/$target-" "$work" "$corpus" >"$build/$target.log" 2>&1 || {
     tail -60 "$build/$target.log"; echo "$target broke a rule; the input is in $build/artifacts"; exit 1; }
   grep -E '^stat::number_of_executed_units|^#.*DONE' "$build/$target.log" | tail -2
