@@ -62,6 +62,12 @@ struct Outcome {
     const char* line;  // "Del: N" or "none", "" for no line
 };
 
+// Test names carry the case's name; the value itself would be bytes.
+void PrintTo(const Outcome& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class JobOutcomes : public Job, public testing::WithParamInterface<Outcome> {};
 
 TEST_P(JobOutcomes, ReplaceReportAndCount)

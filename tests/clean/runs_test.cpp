@@ -94,6 +94,12 @@ struct StopCase {
     std::int64_t found;
 };
 
+// Test names carry the case's name; the value itself would be bytes.
+void PrintTo(const StopCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ListRunStops : public Runs, public testing::WithParamInterface<StopCase> {};
 
 TEST_P(ListRunStops, AfterTheFileInHand)

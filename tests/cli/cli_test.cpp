@@ -105,6 +105,12 @@ struct UsageCase {
     std::vector<std::string> args;
 };
 
+// Test names carry the case's name; the value itself would be bytes.
+void PrintTo(const UsageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class CliUsage : public Cli, public testing::WithParamInterface<UsageCase> {};
 
 TEST_P(CliUsage, IsAUsageError)

@@ -17,6 +17,12 @@ struct GifCase {
     bool failed = false;
 };
 
+// Test names carry the case's name; the value itself would be bytes.
+void PrintTo(const GifCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class GifPassCases : public testing::TestWithParam<GifCase> {};
 
 TEST_P(GifPassCases, GivesTheResultTheCopyAndTheSource)

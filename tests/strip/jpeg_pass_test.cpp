@@ -27,6 +27,12 @@ struct JpegCase {
     Bytes copy;
 };
 
+// Test names carry the case's name; the value itself would be bytes.
+void PrintTo(const JpegCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class JpegPassCases : public testing::TestWithParam<JpegCase> {};
 
 TEST_P(JpegPassCases, GivesTheResultAndTheCopy)
