@@ -53,7 +53,7 @@ fs::path picture(const fs::path& path)
 Scenario oddNames(const fs::path& root, bool walk)
 {
     Scenario s;
-    for (const std::string name : {std::string("with space.jpg"), std::string("new\nline.jpg"),
+    for (const std::string& name : {std::string("with space.jpg"), std::string("new\nline.jpg"),
                                    std::string("-leading dash.jpg"), std::string("\xff\xfe latin1 \xe9.jpg"),
                                    std::string(251, 'n') + ".jpg"})
         s.cleaned.push_back(picture(root / name));
@@ -246,8 +246,9 @@ TEST_P(HostileInput, GetsAClearOutcomeAndLosesNothing)
         std::error_code ec;
         const bool tempNamedFile = std::any_of(s.untouched.begin(), s.untouched.end(),
                                                [&](const fs::path& f) { return f == dir / kTempName; });
-        if (!tempNamedFile)
+        if (!tempNamedFile) {
             EXPECT_FALSE(fs::exists(fs::symlink_status(dir / kTempName, ec))) << "a temporary copy stayed in " << dir;
+        }
     }
 }
 

@@ -29,27 +29,6 @@ public:
 
 }  // namespace
 
-ScratchDir::ScratchDir(const fs::path& base)
-{
-    std::string pattern = (base / "rizuvor-robust-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed under " + base.string());
-    path_ = pattern;
-}
-
-ScratchDir::~ScratchDir()
-{
-    std::error_code ec;
-    // Tests take permissions away; give them back so everything goes.
-    for (auto it = fs::recursive_directory_iterator(path_, fs::directory_options::skip_permission_denied, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_symlink())
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    }
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-}
-
 fs::path otherFileSystemBase()
 {
     struct stat tmp, shm;

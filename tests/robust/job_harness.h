@@ -6,6 +6,7 @@
 
 #include "file_system.h"
 #include "memory_file.h"
+#include "temp_dir.h"
 
 #include <filesystem>
 #include <string>
@@ -13,18 +14,8 @@
 
 namespace rizuvor::test {
 
-// A fresh directory under base, removed with everything in it at the end.
-class ScratchDir {
-public:
-    explicit ScratchDir(const std::filesystem::path& base = std::filesystem::temp_directory_path());
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+// A fresh directory under a base, removed with everything in it at the end.
+using ScratchDir = TempDir;
 
 // A directory on another file system than the temporary one, or empty.
 std::filesystem::path otherFileSystemBase();

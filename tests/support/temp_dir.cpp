@@ -9,11 +9,11 @@ namespace fs = std::filesystem;
 
 namespace rizuvor::test {
 
-TempDir::TempDir()
+TempDir::TempDir(const fs::path& base)
 {
-    std::string pattern = (fs::temp_directory_path() / "rizuvor-test-XXXXXX").string();
+    std::string pattern = (base / "rizuvor-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
+        throw std::runtime_error("mkdtemp failed under " + base.string());
     path_ = pattern;
 }
 

@@ -1,5 +1,6 @@
-// A fresh directory under the system's temporary directory, removed with
-// everything in it when the test ends; and small file helpers.
+// A fresh directory, under the system's temporary directory or a given
+// one, removed with everything in it when the test ends; and small file
+// helpers.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,8 @@ namespace rizuvor::test {
 
 class TempDir {
 public:
-    TempDir();
+    // base: where to make it, by default the system's temporary directory.
+    explicit TempDir(const std::filesystem::path& base = std::filesystem::temp_directory_path());
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
