@@ -1,6 +1,7 @@
 // The single-instance socket against other users: another user's socket at
 // our name blocks no start and gets no request, and another user cannot
 // reach the socket of a running instance. Needs root to act as another user.
+#include "instance_probe.h"
 #include "single_instance.h"
 
 #include <QDir>
@@ -20,16 +21,8 @@
 
 namespace {
 
-constexpr int kStartTimeoutMs = 30000;
-
-bool listening(const QString& path)
-{
-    QLocalSocket socket;
-    socket.connectToServer(path);
-    const bool connected = socket.waitForConnected(200);
-    socket.abort();
-    return connected;
-}
+using instance_test::kStartTimeoutMs;
+using instance_test::listening;
 
 // Whether user uid can connect to the Unix socket at path.
 bool reachableAs(uid_t uid, gid_t gid, const QString& path)

@@ -1,5 +1,6 @@
 // Two real starts of the program: the second brings the first back and
 // ends with 0; a socket left behind by a killed instance blocks nothing.
+#include "instance_probe.h"
 #include "single_instance.h"
 
 #include <QFile>
@@ -9,22 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
-namespace {
-
-constexpr int kStartTimeoutMs = 30000;
-
-// Someone listens on path. A connection that sends nothing asks for nothing.
-bool listening(const QString& path)
-{
-    QLocalSocket socket;
-    socket.connectToServer(path);
-    const bool connected = socket.waitForConnected(200);
-    socket.abort();
-    return connected;
-}
-
-}  // namespace
+using instance_test::kStartTimeoutMs;
+using instance_test::listening;
 
 class SingleInstanceTest : public QObject {
     Q_OBJECT

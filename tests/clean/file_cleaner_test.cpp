@@ -1,3 +1,4 @@
+#include "cleaner_fixture.h"
 #include "file_cleaner.h"
 #include "fixtures.h"
 #include "io_error.h"
@@ -25,9 +26,9 @@ std::uint32_t modeOf(const std::string& path)
 
 // A job in a temporary directory that is also the working directory, with
 // the report on.
-class Job : public testing::Test {
+class Job : public testing::Test, protected CleanerFixture {
 protected:
-    Job() : cwd_(dir.path()) { state.ReportOn = true; }
+    Job() { state.ReportOn = true; }
 
     // Writes a file, runs the open check and the job on it as a run would.
     bool clean(const std::string& path)
@@ -45,13 +46,6 @@ protected:
         return path;
     }
     bool tempLeft() const { return fs::exists(fs::symlink_status(dir / kTempName)); }
-
-    TempDir dir;
-    WorkingDirectory cwd_;
-    PosixFileSystem files;
-    RunState state;
-    FileCleaner cleaner{files, state};
-    RecordingView view;
 };
 
 struct Outcome {

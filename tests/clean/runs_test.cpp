@@ -1,3 +1,4 @@
+#include "cleaner_fixture.h"
 #include "directory_walk.h"
 #include "fixtures.h"
 #include "io_error.h"
@@ -21,18 +22,9 @@ using Lines = std::vector<std::string>;
 const Bytes kJunkyJpeg = jpeg::baselineWith(jpeg::segmentOfLength(0xE1, 498));  // removes 500
 const Bytes kCleanGif = gif::minimal();
 
-class Runs : public testing::Test {
+class Runs : public testing::Test, protected CleanerFixture {
 protected:
-    Runs() : cwd_(dir.path()) {}
-
     std::string make(const std::string& name, const Bytes& bytes) { return dir.makeFile(name, bytes); }
-
-    TempDir dir;
-    WorkingDirectory cwd_;
-    PosixFileSystem files;
-    RunState state;
-    FileCleaner cleaner{files, state};
-    RecordingView view;
 };
 
 TEST_F(Runs, ListRunReportsInOrderUnderItsSummary)
