@@ -603,6 +603,9 @@ void TfrmQX::tmrQXTimer()
 
 void TfrmQX::DirectoryListBoxChange()
 {
+    // The working directory changed, maybe between two files of a run: the
+    // next temporary copy goes into the new one.
+    cleaner_.letGoOfFolder();
     openDialogInitialDir_ = DirectoryListBox->directory();
 }
 

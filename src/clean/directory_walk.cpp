@@ -42,7 +42,7 @@ public:
             if (entry.kind != Kind::File)
                 continue;
             const std::string path = d + entry.name;
-            if (isWalkedFile(path, view_.fileTypeChoice()) && cleaner_.CanOpen(path)) {
+            if (isWalkedFile(path, view_.fileTypeChoice()) && cleaner_.CanOpen(path, entry.regularFile)) {
                 state.IsJpeg = false;
                 cleaner_.CleanFile(path, view_);
             }
@@ -68,12 +68,13 @@ private:
     RunView& view_;
 };
 
-void closeWalk(RunState& state, RunView& view)
+void closeWalk(FileCleaner& cleaner, RunView& view)
 {
+    const RunState& state = cleaner.state();
     view.setCounterCaptions(foundCaption(state.FoundCount), cleanedCaption(state.CleanedCount));
     view.insertReportLineAtTop(removedLine(state.RemovedTotal));
     view.insertReportLineAtTop(totalLine(state.TotalSize));
-    endRun(state, view, texts::kDirsStopped, texts::kDirsDone);
+    endRun(cleaner, view, texts::kDirsStopped, texts::kDirsDone);
 }
 
 }  // namespace
@@ -114,10 +115,10 @@ bool runDirectoryWalk(FileCleaner& cleaner, FileSystem& fs, RunView& view, const
     try {
         Walk(cleaner, fs, view).ScanDir(root);
     } catch (...) {
-        closeWalk(state, view);
+        closeWalk(cleaner, view);
         throw;
     }
-    closeWalk(state, view);
+    closeWalk(cleaner, view);
     return true;
 }
 

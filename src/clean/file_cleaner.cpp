@@ -14,14 +14,17 @@ namespace {
 // than reading that header. Removed on the way out unless it became the
 // file. A copy that cannot be made ends the job, as when made up front.
 // Other jobs in the folder use the same name: from the moment this job
-// touches the name it holds the folder until the job is over.
+// touches the name the run holds the folder.
 class TempCopy {
 public:
-    TempCopy(FileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
+    TempCopy(FileSystem& fs, std::string path, FileCleaner::Folder& folder)
+        : fs_(fs), path_(std::move(path)), folder_(folder)
+    {
+    }
     ~TempCopy()
     {
         if (owned_)
-            fs_.remove(path_);
+            fs_.remove(path_);  // quiet: it may still be there
     }
     std::unique_ptr<RawFile> file() { return std::make_unique<MadeAtFirstUse>(*this); }
     // The passes take a failed write for a failed pass; a copy that could
@@ -35,19 +38,24 @@ public:
     // needed none.
     void removeStale()
     {
-        if (owned_ || !fs_.sameFile(path_, path_))
-            return;  // ours, or none there
+        if (owned_ || !folder_.copyMayExist)
+            return;
         holdFolder();
         fs_.remove(path_);
     }
-    void release() { owned_ = false; }
+    // The copy has become the file: the name is free.
+    void release()
+    {
+        owned_ = false;
+        folder_.copyMayExist = false;
+    }
     const std::string& path() const { return path_; }
 
 private:
     void holdFolder()
     {
-        if (!folderLock_)
-            folderLock_ = fs_.lockFolder(".");
+        if (!folder_.lock)
+            folder_.lock = fs_.lockFolder(".");
     }
 
     class MadeAtFirstUse : public RawFile {
@@ -81,6 +89,7 @@ private:
                 temp_.raiseFailedCreation();
                 try {
                     temp_.holdFolder();
+                    temp_.folder_.copyMayExist = true;
                     file_ = temp_.fs_.create(temp_.path_);
                 } catch (...) {
                     temp_.creationFailure_ = std::current_exception();
@@ -95,18 +104,28 @@ private:
         std::unique_ptr<RawFile> file_;
     };
 
-    std::unique_ptr<FolderLock> folderLock_;  // let go last, after the removal
     FileSystem& fs_;
     std::string path_;
+    FileCleaner::Folder& folder_;
     bool owned_ = false;
     std::exception_ptr creationFailure_;
 };
 
 }  // namespace
 
-bool FileCleaner::CanOpen(const std::string& path)
+bool FileCleaner::CanOpen(const std::string& path, bool listedAsFile)
 {
-    return !path.empty() && fs_.canOpen(path) && !fs_.sameFile(path, kTempName);
+    if (path.empty() || !fs_.canOpen(path, listedAsFile))
+        return false;
+    if (!folder_.lock || folder_.copyMayExist)
+        folder_.copyMayExist = fs_.exists(kTempName);
+    return !folder_.copyMayExist || !fs_.sameFile(path, kTempName);
+}
+
+void FileCleaner::letGoOfFolder()
+{
+    folder_.lock.reset();
+    folder_.copyMayExist = true;
 }
 
 void FileCleaner::CleanFile(const std::string& path, JobOutput& output)
@@ -114,7 +133,7 @@ void FileCleaner::CleanFile(const std::string& path, JobOutput& output)
     // Through a link the target is cleaned, and the link stays a link.
     const std::string target = fs_.resolve(path);
     state_.SavedAttr = fs_.attributes(target);
-    TempCopy temp(fs_, kTempName);
+    TempCopy temp(fs_, kTempName, folder_);
 
     Stream source(fs_.openReadWrite(target));
     Stream copy(temp.file());

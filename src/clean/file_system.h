@@ -23,6 +23,7 @@ struct DirectoryEntry {
     enum class Kind { File, Directory, LinkToDirectory };
     std::string name;
     Kind kind = Kind::File;  // File: anything that is no directory
+    bool regularFile = false;  // known from the listing to be a regular file
 };
 
 class DirectorySearch {
@@ -44,8 +45,12 @@ public:
     virtual ~FileSystem() = default;
 
     // Quiet test: path names (through links) a regular file that its owner
-    // may write and that opens for reading and writing.
-    virtual bool canOpen(const std::string& path) = 0;
+    // may write and that opens for reading and writing. listedAsFile: a
+    // directory listing has just shown path as a regular file, not a link.
+    virtual bool canOpen(const std::string& path, bool listedAsFile) = 0;
+    // Quiet: path names something, a link itself included. True when it
+    // cannot tell.
+    virtual bool exists(const std::string& path) = 0;
     // Both paths name the same file (through links).
     virtual bool sameFile(const std::string& a, const std::string& b) = 0;
     // The file a path names, with every link resolved.

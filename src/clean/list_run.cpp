@@ -7,12 +7,13 @@
 namespace rizuvor {
 namespace {
 
-void closeListRun(RunState& state, RunView& view)
+void closeListRun(FileCleaner& cleaner, RunView& view)
 {
+    const RunState& state = cleaner.state();
     view.insertReportLineAtTop(texts::kSeparator);
     view.insertReportLineAtTop(removedLine(state.RemovedTotal));
     view.insertReportLineAtTop(totalLine(state.TotalSize));
-    endRun(state, view, texts::kFilesStopped, texts::kFilesDone);
+    endRun(cleaner, view, texts::kFilesStopped, texts::kFilesDone);
 }
 
 }  // namespace
@@ -36,10 +37,10 @@ bool runFileList(FileCleaner& cleaner, RunView& view, std::vector<std::string> f
                 break;
         }
     } catch (...) {
-        closeListRun(state, view);
+        closeListRun(cleaner, view);
         throw;
     }
-    closeListRun(state, view);
+    closeListRun(cleaner, view);
     return true;
 }
 

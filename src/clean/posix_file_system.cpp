@@ -139,6 +139,7 @@ public:
             return false;
         entry.name = found->d_name;
         entry.kind = kindOf(*found);
+        entry.regularFile = found->d_type == DT_REG;
         return true;
     }
 
@@ -264,27 +265,39 @@ void PosixFileSystem::forgetChecked()
     checked_.path.clear();
 }
 
-bool PosixFileSystem::canOpen(const std::string& path)
+bool PosixFileSystem::canOpen(const std::string& path, bool listedAsFile)
 {
     forgetChecked();
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0)
-        return false;
-    const bool isLink = S_ISLNK(st.st_mode);
-    if (isLink && ::stat(path.c_str(), &st) != 0)
-        return false;
-    if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR))
-        return false;
-    const int fd = openFile(path, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    bool isLink = false;
+    if (!listedAsFile) {
+        // Looked at before it is opened: opening a device can do things.
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0)
+            return false;
+        isLink = S_ISLNK(st.st_mode);
+        if (isLink && ::stat(path.c_str(), &st) != 0)
+            return false;
+        if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR))
+            return false;
+    }
+    // Not to block should a pipe have taken the file's place; a listed file
+    // that became a link since is left alone.
+    const int fd = openFile(path, O_RDWR | O_NOCTTY | O_NONBLOCK | (listedAsFile ? O_NOFOLLOW : 0));
     if (fd < 0)
         return false;
     struct stat opened;
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !(opened.st_mode & S_IWUSR)) {
         ::close(fd);
         return false;
     }
     checked_ = {fd, path, opened, isLink};
     return true;
+}
+
+bool PosixFileSystem::exists(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
 }
 
 bool PosixFileSystem::sameFile(const std::string& a, const std::string& b)
@@ -337,16 +350,13 @@ void PosixFileSystem::setAttributes(const std::string& path, const FileAttribute
 std::unique_ptr<RawFile> PosixFileSystem::openReadWrite(const std::string& path)
 {
     if (checked(path)) {
-        // The open check's file, opened the same way but not to block.
+        // The open check's file. O_NONBLOCK stays: a regular file ignores it.
         const int fd = std::exchange(checked_.fd, -1);
         const std::int64_t size = checked_.opened.st_size;
         openedPath_ = path;
         openedAs_ = checked_.opened;
         forgetChecked();
-        // Of the flags F_SETFL changes, the open check set only O_NONBLOCK.
-        if (::fcntl(fd, F_SETFL, 0) == 0)
-            return std::make_unique<PosixFile>(fd, path, size);
-        ::close(fd);
+        return std::make_unique<PosixFile>(fd, path, size);
     }
     forgetChecked();
     const int fd = openFile(path, O_RDWR | O_NOCTTY);

@@ -19,7 +19,8 @@ public:
     PosixFileSystem(const PosixFileSystem&) = delete;
     PosixFileSystem& operator=(const PosixFileSystem&) = delete;
 
-    bool canOpen(const std::string& path) override;
+    bool canOpen(const std::string& path, bool listedAsFile) override;
+    bool exists(const std::string& path) override;
     bool sameFile(const std::string& a, const std::string& b) override;
     std::string resolve(const std::string& path) override;
     FileAttributes attributes(const std::string& path) override;

@@ -19,8 +19,10 @@ bool beginRun(RunState& state, RunView& view, const char* status, bool report)
     return true;
 }
 
-void endRun(RunState& state, RunView& view, const char* stopped, const char* done)
+void endRun(FileCleaner& cleaner, RunView& view, const char* stopped, const char* done)
 {
+    cleaner.letGoOfFolder();
+    RunState& state = cleaner.state();
     view.setStatusText(state.Idle ? stopped : done);
     view.setOpenCaption(texts::kOpen);
     view.setRunButtonsEnabled(true);

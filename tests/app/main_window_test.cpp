@@ -20,6 +20,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace window_test;
 
 namespace {
@@ -34,6 +39,15 @@ public:
 public slots:
     void open(const QUrl& url) { opened.append(url); }
 };
+
+// Whether another job could take the folder now.
+bool folderIsTaken(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return taken;
+}
 
 qint64 numberAfter(const QString& line, const QString& prefix)
 {
@@ -442,6 +456,33 @@ private slots:
         QCOMPARE(f.window->statusText(), QStringLiteral("Обработка файлов прервана"));
         QCOMPARE(sizeOf(files[1]), secondBefore);
         QCOMPARE(f.window->fileList(), files);  // the dialog was cancelled
+    }
+
+    // The copy goes into the working directory: one chosen between two
+    // files of a run takes the next copy, and the folder left is free.
+    void directoryChosenDuringARunTakesTheNextCopy()
+    {
+        WindowFixture f;
+        QVERIFY(f.work().mkdir(QStringLiteral("elsewhere")));
+        const QString elsewhere = f.work().filePath(QStringLiteral("elsewhere"));
+        const QStringList files = {copyFromCorpus(QStringLiteral("app13.jpg"), f.work()),
+                                   copyFromCorpus(QStringLiteral("exif_gps.jpg"), f.work())};
+        const qint64 secondBefore = sizeOf(files[1]);
+        f.window->WMDropFiles(files);
+
+        bool firstFolderFree = false;
+        afterFirstFile([&] {
+            QVERIFY(f.child<DirectoryChooser>("DirectoryListBox")->setDirectory(elsewhere));
+            firstFolderFree = !folderIsTaken(f.workDir());
+        });
+        QTest::mouseClick(f.child<QPushButton>("btnStart"), Qt::LeftButton);
+
+        QVERIFY(firstFolderFree);
+        QCOMPARE(f.child<QLabel>("lblFileComm")->text(), QStringLiteral("Обработано файлов:2"));
+        QVERIFY(sizeOf(files[1]) < secondBefore);
+        QVERIFY(!QFileInfo::exists(f.work().filePath(QStringLiteral("$.tmp"))));
+        QVERIFY(!QFileInfo::exists(QDir(elsewhere).filePath(QStringLiteral("$.tmp"))));
+        QVERIFY(!folderIsTaken(elsewhere));
     }
 
     void openDialog_data()

@@ -177,6 +177,20 @@ TEST_F(Job, OpenCheckRefusesWhatCannotBeCleaned)
     EXPECT_EQ(modeOf(readOnly), 0444u);
 }
 
+// A walk passes on what its listing said of an entry; between the listing
+// and the check the entry may have become something else.
+TEST_F(Job, OpenCheckOfAListedFileStillLooksAtWhatItOpens)
+{
+    const std::string plain = make("plain.jpg", jpeg::baseline());
+    const std::string readOnly = make("ro.jpg", jpeg::baseline(), 0444);
+    fs::create_symlink("plain.jpg", dir / "link.jpg");
+    ASSERT_EQ(::mkfifo((dir / "fifo.jpg").c_str(), 0644), 0);
+
+    EXPECT_TRUE(cleaner.CanOpen(plain, true));
+    for (const std::string& path : {readOnly, dir / "link.jpg", dir / "fifo.jpg", dir / "missing.jpg"})
+        EXPECT_FALSE(cleaner.CanOpen(path, true)) << path;
+}
+
 TEST_F(Job, LinkToAFileCleansTheTargetAndStaysALink)
 {
     const std::string target = make("target.jpg", jpeg::baselineWith(jpeg::segmentOfLength(0xE1, 28)), 0640);

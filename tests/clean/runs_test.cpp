@@ -11,7 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace rizuvor::test {
 namespace {
@@ -144,6 +148,58 @@ TEST_F(Runs, JobErrorEndsTheRunAfterItsClosingSteps)
     EXPECT_EQ(view.counters.size(), 1u);
     EXPECT_FALSE(state.Active);
     EXPECT_TRUE(state.Idle);
+}
+
+// Whether another job could take the folder now.
+bool folderIsTaken(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_GE(fd, 0) << folder;
+    const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return taken;
+}
+
+// Files with nothing to remove need no copy, so the folder is taken from
+// the first file cleaned on.
+TEST_F(Runs, HoldTheFolderFromTheirFirstCopyToTheirEnd)
+{
+    make("a.jpg", jpeg::baseline());
+    make("b.jpg", kJunkyJpeg);
+    make("c.jpg", kJunkyJpeg);
+    std::vector<std::pair<bool, std::int64_t>> seen;  // taken, files cleaned so far
+    view.betweenFiles = [&](int) { seen.emplace_back(folderIsTaken("."), state.CleanedCount); };
+
+    ASSERT_TRUE(runDirectoryWalk(cleaner, files, view, dir.path(), true));
+    ASSERT_EQ(seen.size(), 3u);
+    for (const auto& [taken, cleaned] : seen)
+        EXPECT_EQ(taken, cleaned > 0) << cleaned;
+    EXPECT_FALSE(folderIsTaken("."));
+
+    writeFile(dir / "c.jpg", kJunkyJpeg);
+    seen.clear();
+    ASSERT_TRUE(runFileList(cleaner, view, {dir / "a.jpg", dir / "c.jpg", dir / "b.jpg"}, true));
+    EXPECT_EQ(seen, (decltype(seen){{false, 0}, {true, 1}, {true, 1}}));
+    EXPECT_FALSE(folderIsTaken("."));
+}
+
+TEST_F(Runs, LetGoOfTheFolderWhenTheWorkingDirectoryChanges)
+{
+    TempDir other;
+    const std::string first = make("a.jpg", kJunkyJpeg);
+    const std::string second = make("b.jpg", kJunkyJpeg);
+    view.betweenFiles = [&](int round) {
+        if (round != 1)
+            return;
+        ASSERT_EQ(::chdir(other.path().c_str()), 0);
+        cleaner.letGoOfFolder();
+        EXPECT_FALSE(folderIsTaken(dir.path()));
+    };
+    ASSERT_TRUE(runFileList(cleaner, view, {first, second}, true));
+    EXPECT_EQ(state.CleanedCount, 2);
+    EXPECT_EQ(readFile(second), jpeg::baseline());
+    EXPECT_FALSE(fs::exists(dir / kTempName));
+    EXPECT_FALSE(fs::exists(other / kTempName));
 }
 
 TEST(Summary, KilobytesAreTruncated)

@@ -88,6 +88,7 @@ std::string toString(Operation operation)
 {
     switch (operation) {
     case Operation::CanOpen: return "canOpen";
+    case Operation::Exists: return "exists";
     case Operation::SameFile: return "sameFile";
     case Operation::Resolve: return "resolve";
     case Operation::Attributes: return "attributes";
@@ -140,9 +141,15 @@ void FaultyFileSystem::failLoud(const std::string& action, const std::string& pa
     throw IoError(action, path, errnum_);
 }
 
-bool FaultyFileSystem::canOpen(const std::string& path)
+bool FaultyFileSystem::canOpen(const std::string& path, bool listedAsFile)
 {
-    return !tick(Operation::CanOpen) && inner_.canOpen(path);
+    return !tick(Operation::CanOpen) && inner_.canOpen(path, listedAsFile);
+}
+
+bool FaultyFileSystem::exists(const std::string& path)
+{
+    // A failing look cannot tell: it must not pass for "not there".
+    return tick(Operation::Exists) || inner_.exists(path);
 }
 
 bool FaultyFileSystem::sameFile(const std::string& a, const std::string& b)

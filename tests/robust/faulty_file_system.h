@@ -15,7 +15,7 @@
 namespace rizuvor::test {
 
 enum class Operation {
-    CanOpen, SameFile, Resolve, Attributes, SetAttributes, OpenReadWrite, Create, Replace, Remove, LockFolder, Search,
+    CanOpen, Exists, SameFile, Resolve, Attributes, SetAttributes, OpenReadWrite, Create, Replace, Remove, LockFolder, Search,
     Read, Write, Size, Truncate, Copy, Close,
 };
 
@@ -48,7 +48,8 @@ public:
     // How many of count bytes may still go to created files; the rest fails.
     std::int64_t takeSpace(std::int64_t count);
 
-    bool canOpen(const std::string& path) override;
+    bool canOpen(const std::string& path, bool listedAsFile) override;
+    bool exists(const std::string& path) override;
     bool sameFile(const std::string& a, const std::string& b) override;
     std::string resolve(const std::string& path) override;
     FileAttributes attributes(const std::string& path) override;
