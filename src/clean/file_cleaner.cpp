@@ -69,6 +69,11 @@ private:
         {
             made().writeAt(offset, data, count);
         }
+        void writeGatheredAt(std::int64_t offset, std::span<const std::uint8_t> first,
+                             std::span<const std::uint8_t> second) override
+        {
+            made().writeGatheredAt(offset, first, second);
+        }
         std::int64_t size() override { return file_ ? file_->size() : 0; }
         void truncate(std::int64_t length) override { made().truncate(length); }
         std::int64_t copyFrom(RawFile& src, std::int64_t srcOffset, std::int64_t offset, std::int64_t count) override

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <utility>
 
@@ -53,6 +54,35 @@ public:
             data += put;
             offset += put;
             count -= static_cast<std::size_t>(put);
+        }
+    }
+
+    // One system call where two writes would take two.
+    void writeGatheredAt(std::int64_t offset, std::span<const std::uint8_t> first,
+                         std::span<const std::uint8_t> second) override
+    {
+        iovec parts[2] = {{const_cast<std::uint8_t*>(first.data()), first.size()},
+                          {const_cast<std::uint8_t*>(second.data()), second.size()}};
+        iovec* part = parts;
+        int left = 2;
+        while (left > 0) {
+            const ssize_t put = ::pwritev(fd_, part, left, offset);
+            if (put < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw IoError("Cannot write", path_, errno);
+            }
+            offset += put;
+            auto done = static_cast<std::size_t>(put);
+            while (left > 0 && done >= part->iov_len) {
+                done -= part->iov_len;
+                ++part;
+                --left;
+            }
+            if (left > 0) {
+                part->iov_base = static_cast<std::uint8_t*>(part->iov_base) + done;
+                part->iov_len -= done;
+            }
         }
     }
 

@@ -18,6 +18,7 @@ constexpr std::size_t kHeaderBytes = 14;      // signature, screen descriptor, o
 constexpr std::size_t kDescriptorBytes = 10;  // image descriptor after the separator, one byte more
 constexpr std::size_t kPackedScreenFields = 10;
 constexpr std::size_t kPackedImageFields = 8;
+constexpr std::size_t kLongestSubBlock = 1 + 255;  // size byte and data
 
 constexpr char kLoopExtension[] = "NETSCAPE2.0";
 constexpr std::size_t kLoopExtensionLength = sizeof kLoopExtension - 1;
@@ -58,8 +59,10 @@ void GifPass::Image()
 
     for (;;) {
         // The data sub-blocks that the source's buffer holds whole go over in
-        // one write; one cut off by the buffer's end goes on its own.
-        const auto held = SrcFile.peek();
+        // one write, straight from there. One cut off by the buffer's end is
+        // read again at the start of the next fill, so that it goes whole with
+        // the ones after it.
+        const auto held = SrcFile.peek(kLongestSubBlock);
         std::size_t whole = 0;
         while (whole < held.size() && held[whole] != 0 && whole + 1 + held[whole] <= held.size())
             whole += 1 + held[whole];
@@ -159,6 +162,7 @@ PassOutcome GifPass::OptGIF()
             return outcome;
         }
         TmpFile.write(header.data(), header.size());
+        SrcFile.readingToTheEnd();
         const std::uint8_t packed = header[kPackedScreenFields];
         if (packed & kColorTableFlag)
             CopyBytes(ColorTableSize[packed & 7]);

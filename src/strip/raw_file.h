@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace rizuvor {
@@ -17,6 +18,13 @@ public:
     virtual std::size_t readAt(std::int64_t offset, std::uint8_t* data, std::size_t count) = 0;
     // Writes all count bytes at offset or raises.
     virtual void writeAt(std::int64_t offset, const std::uint8_t* data, std::size_t count) = 0;
+    // Writes first and then second after it, from offset on, or raises.
+    virtual void writeGatheredAt(std::int64_t offset, std::span<const std::uint8_t> first,
+                                 std::span<const std::uint8_t> second)
+    {
+        writeAt(offset, first.data(), first.size());
+        writeAt(offset + static_cast<std::int64_t>(first.size()), second.data(), second.size());
+    }
     virtual std::int64_t size() = 0;
     virtual void truncate(std::int64_t length) = 0;
     // Copies count bytes from src at srcOffset to this file at offset; answers

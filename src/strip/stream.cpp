@@ -10,7 +10,8 @@ namespace {
 
 // The first fill of a stream reads this much, each later one twice the last,
 // up to the buffer's size: a JPEG's header fits in the first, a file copied
-// whole soon moves in full buffers.
+// whole soon moves in full buffers. A file of at most twice that is read
+// whole by the first fill: one read instead of two.
 constexpr std::size_t kFirstFill = 8 * 1024;
 // A write at least this large goes straight to the file instead of through
 // the buffer, saving a copy of the data.
@@ -23,6 +24,8 @@ Stream::Stream(std::unique_ptr<RawFile> file, std::size_t bufferSize)
       buf_(std::make_unique_for_overwrite<std::uint8_t[]>(bufferSize)), capacity_(bufferSize),
       nextFill_(std::min(bufferSize, kFirstFill)), size_(file_->size())
 {
+    if (size_ <= static_cast<std::int64_t>(2 * kFirstFill))
+        nextFill_ = std::min(bufferSize, 2 * kFirstFill);
 }
 
 Stream::~Stream()
@@ -42,13 +45,14 @@ void Stream::requireOpen() const
         throw IoError("File not open: " + path_);
 }
 
-bool Stream::fill()
+bool Stream::fill(std::size_t atLeast)
 {
     flush();
     bufStart_ = pos_;
     bufLen_ = 0;
+    const std::size_t fillSize = std::min(capacity_, std::max(nextFill_, atLeast));
     const auto wanted = static_cast<std::size_t>(
-        std::min<std::int64_t>(static_cast<std::int64_t>(nextFill_), std::max<std::int64_t>(size_ - pos_, 0)));
+        std::min<std::int64_t>(static_cast<std::int64_t>(fillSize), std::max<std::int64_t>(size_ - pos_, 0)));
     nextFill_ = std::min(capacity_, nextFill_ * 2);
     while (bufLen_ < wanted) {
         const std::size_t got = file_->readAt(pos_ + static_cast<std::int64_t>(bufLen_),
@@ -111,10 +115,16 @@ void Stream::skipExact(std::int64_t count)
     pos_ += count;
 }
 
-std::span<const std::uint8_t> Stream::peek()
+std::span<const std::uint8_t> Stream::peek(std::size_t atLeast)
 {
     requireOpen();
-    if (!(pos_ >= bufStart_ && pos_ < bufEnd()) && (pos_ >= size_ || !fill()))
+    const bool inBuffer = pos_ >= bufStart_ && pos_ < bufEnd();
+    const std::int64_t held = inBuffer ? bufEnd() - pos_ : 0;
+    const std::int64_t wanted = std::min({static_cast<std::int64_t>(std::max<std::size_t>(atLeast, 1)),
+                                          static_cast<std::int64_t>(capacity_), size_ - pos_});
+    if (held < wanted && !fill(static_cast<std::size_t>(wanted)))
+        return {};
+    if (!(pos_ >= bufStart_ && pos_ < bufEnd()))
         return {};
     return {buf_.get() + (pos_ - bufStart_), static_cast<std::size_t>(bufEnd() - pos_)};
 }
@@ -128,6 +138,16 @@ void Stream::write(const std::uint8_t* data, std::size_t count)
     const auto capacity = static_cast<std::int64_t>(capacity_);
     const bool fits = pos_ >= bufStart_ && pos_ <= bufEnd() && pos_ + n <= bufStart_ + capacity;
     const bool direct = count >= std::min(capacity_, kDirectWrite);
+    if (direct && dirtyBegin_ != dirtyEnd_ && bufStart_ + static_cast<std::int64_t>(dirtyEnd_) == pos_) {
+        // What is gathered ends where this begins: both go in one write.
+        file_->writeGatheredAt(bufStart_ + static_cast<std::int64_t>(dirtyBegin_),
+                               {buf_.get() + dirtyBegin_, dirtyEnd_ - dirtyBegin_}, {data, count});
+        dirtyBegin_ = dirtyEnd_ = 0;
+        bufLen_ = 0;
+        pos_ += n;
+        size_ = std::max(size_, pos_);
+        return;
+    }
     if (!fits || direct) {
         flush();
         if (direct) {
@@ -161,6 +181,13 @@ std::int64_t Stream::transferTo(Stream& dst, std::int64_t count)
     count = std::min(count, std::max<std::int64_t>(size_ - pos_, 0));
     if (count == 0)
         return 0;
+    if (pos_ >= bufStart_ && pos_ + count <= bufEnd()) {
+        // Read already: for the rest of a small file, it joins what the copy
+        // gathers and goes out in the same write.
+        dst.write(buf_.get() + (pos_ - bufStart_), static_cast<std::size_t>(count));
+        pos_ += count;
+        return count;
+    }
     flush();
     dst.flush();
     const std::int64_t copied = dst.file_->copyFrom(*file_, pos_, dst.pos_, count);

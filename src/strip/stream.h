@@ -38,9 +38,13 @@ public:
     std::size_t readSome(std::uint8_t* data, std::size_t count);
     // Moves the position over count bytes that must all be there.
     void skipExact(std::int64_t count);
-    // What the buffer holds from the position on, filled first when it holds
-    // nothing there; empty at the end. Valid until the next call on the stream.
-    std::span<const std::uint8_t> peek();
+    // What the buffer holds from the position on, filled anew from the
+    // position first when it holds fewer than atLeast bytes there (at most
+    // the buffer's size); shorter only at the end, empty there. Valid until
+    // the next call on the stream.
+    std::span<const std::uint8_t> peek(std::size_t atLeast = 1);
+    // The caller is going to read the whole file: fills need not start small.
+    void readingToTheEnd() { nextFill_ = capacity_; }
 
     void write(const std::uint8_t* data, std::size_t count);
     void writeByte(std::uint8_t byte) { write(&byte, 1); }
@@ -65,7 +69,7 @@ public:
 
 private:
     std::int64_t bufEnd() const { return bufStart_ + static_cast<std::int64_t>(bufLen_); }
-    bool fill();
+    bool fill(std::size_t atLeast = 0);
     void readDirect(std::uint8_t* data, std::size_t count);
     void requireOpen() const;
 
