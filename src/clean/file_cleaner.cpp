@@ -13,18 +13,15 @@ namespace {
 // to remove, found in their header), and making and removing one costs more
 // than reading that header. Removed on the way out unless it became the
 // file. A copy that cannot be made ends the job, as when made up front.
-// Other jobs in the folder use the same name: from the moment this job
-// touches the name the run holds the folder.
+// Other jobs in the folder use the same name: the job touches it only in
+// the folder's turn.
 class TempCopy {
 public:
-    TempCopy(FileSystem& fs, std::string path, FileCleaner::Folder& folder)
-        : fs_(fs), path_(std::move(path)), folder_(folder)
-    {
-    }
+    TempCopy(FileSystem& fs, FolderTurn& folder) : fs_(fs), folder_(folder) {}
     ~TempCopy()
     {
         if (owned_)
-            fs_.remove(path_);  // quiet: it may still be there
+            fs_.remove(path());  // quiet: it may still be there
     }
     std::unique_ptr<RawFile> file() { return std::make_unique<MadeAtFirstUse>(*this); }
     // The passes take a failed write for a failed pass; a copy that could
@@ -38,25 +35,18 @@ public:
     // needed none.
     void removeStale()
     {
-        if (owned_ || !folder_.copyMayExist)
-            return;
-        holdFolder();
-        fs_.remove(path_);
+        if (!owned_ && folder_.copyMayExist())
+            folder_.removeCopy();
     }
     // The copy has become the file: the name is free.
     void release()
     {
         owned_ = false;
-        folder_.copyMayExist = false;
+        folder_.copyGone();
     }
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return folder_.copyName(); }
 
 private:
-    void holdFolder()
-    {
-        if (!folder_.lock)
-            folder_.lock = fs_.lockFolder(".");
-    }
 
     class MadeAtFirstUse : public RawFile {
     public:
@@ -85,7 +75,7 @@ private:
             if (file_)
                 file_->close();
         }
-        const std::string& path() const override { return temp_.path_; }
+        const std::string& path() const override { return temp_.path(); }
 
     private:
         RawFile& made()
@@ -93,9 +83,9 @@ private:
             if (!file_) {
                 temp_.raiseFailedCreation();
                 try {
-                    temp_.holdFolder();
-                    temp_.folder_.copyMayExist = true;
-                    file_ = temp_.fs_.create(temp_.path_);
+                    temp_.folder_.take();
+                    temp_.folder_.copyBeingMade();
+                    file_ = temp_.fs_.create(temp_.path());
                 } catch (...) {
                     temp_.creationFailure_ = std::current_exception();
                     throw;
@@ -110,8 +100,7 @@ private:
     };
 
     FileSystem& fs_;
-    std::string path_;
-    FileCleaner::Folder& folder_;
+    FolderTurn& folder_;
     bool owned_ = false;
     std::exception_ptr creationFailure_;
 };
@@ -122,15 +111,8 @@ bool FileCleaner::CanOpen(const std::string& path, bool listedAsFile)
 {
     if (path.empty() || !fs_.canOpen(path, listedAsFile))
         return false;
-    if (!folder_.lock || folder_.copyMayExist)
-        folder_.copyMayExist = fs_.exists(kTempName);
-    return !folder_.copyMayExist || !fs_.sameFile(path, kTempName);
-}
-
-void FileCleaner::letGoOfFolder()
-{
-    folder_.lock.reset();
-    folder_.copyMayExist = true;
+    folder_.takeBetweenFiles();
+    return !folder_.lookForCopy() || !fs_.sameFile(path, kTempName);
 }
 
 void FileCleaner::CleanFile(const std::string& path, JobOutput& output)
@@ -138,7 +120,7 @@ void FileCleaner::CleanFile(const std::string& path, JobOutput& output)
     // Through a link the target is cleaned, and the link stays a link.
     const std::string target = fs_.resolve(path);
     state_.SavedAttr = fs_.attributes(target);
-    TempCopy temp(fs_, kTempName, folder_);
+    TempCopy temp(fs_, folder_);
 
     Stream source(fs_.openReadWrite(target));
     Stream copy(temp.file());

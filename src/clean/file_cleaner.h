@@ -6,10 +6,10 @@
 #pragma once
 
 #include "file_system.h"
+#include "folder_turn.h"
 #include "job_output.h"
 #include "run_state.h"
 
-#include <memory>
 #include <string>
 
 namespace rizuvor {
@@ -19,7 +19,10 @@ inline constexpr char kTempName[] = "$.tmp";
 class FileCleaner {
 public:
     // dryRun: report and count as usual, change no file.
-    FileCleaner(FileSystem& fs, RunState& state, bool dryRun = false) : fs_(fs), state_(state), dryRun_(dryRun) {}
+    FileCleaner(FileSystem& fs, RunState& state, bool dryRun = false)
+        : fs_(fs), state_(state), dryRun_(dryRun), folder_(fs, kTempName)
+    {
+    }
 
     // Quiet: the path names a file that can be cleaned. listedAsFile: a
     // directory listing has just shown it as a regular file, not a link.
@@ -30,25 +33,15 @@ public:
 
     RunState& state() { return state_; }
 
-    // Jobs in one folder share its temporary copy's name and take turns with
-    // it. A run, once it needs the copy, keeps its turn until it ends: taking
-    // it for every file costs as much as cleaning a small one. Runs let go
-    // when they end, and so must whatever changes the working directory
-    // between two files of a run.
-    void letGoOfFolder();
-
-    struct Folder {
-        std::unique_ptr<FolderLock> lock;
-        // While the folder is ours no other job makes a copy there, so a
-        // copy known to be gone stays gone until we make one.
-        bool copyMayExist = true;
-    };
+    // Runs call this when they end, and so must whatever changes the working
+    // directory between two files of a run: see FolderTurn.
+    void letGoOfFolder() { folder_.letGo(); }
 
 private:
     FileSystem& fs_;
     RunState& state_;
     bool dryRun_;
-    Folder folder_;
+    FolderTurn folder_;
 };
 
 }  // namespace rizuvor

@@ -401,10 +401,23 @@ std::unique_ptr<RawFile> PosixFileSystem::openReadWrite(const std::string& path)
 std::unique_ptr<RawFile> PosixFileSystem::create(const std::string& path)
 {
     forgetChecked();
+    createdPath_.clear();
+    if (const auto folder = lockedFolder_.lock(); folder && directoryOf(path) == folder->dir) {
+        // Most often nothing has the name: a new file is empty, has no other
+        // name, and its owner and group are known.
+        const int fd = openFile(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0600);
+        if (fd >= 0) {
+            createdPath_ = path;
+            createdOwner_ = folder->owner;
+            createdGroup_ = folder->group;
+            return std::make_unique<PosixFile>(fd, path, 0);
+        }
+        if (errno != EEXIST)
+            throw IoError("Cannot create", path, errno);
+    }
     int fd = openFile(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY, 0600);
     if (fd < 0)
         throw IoError("Cannot create", path, errno);
-    createdPath_.clear();
     struct stat st;
     const bool known = ::fstat(fd, &st) == 0;
     if (known && st.st_nlink > 1) {
@@ -469,11 +482,15 @@ namespace {
 // process ends, however it ends, so a killed job never blocks the next one.
 class PosixFolderLock : public FolderLock {
 public:
-    explicit PosixFolderLock(int fd) : fd_(fd) {}
+    PosixFolderLock(int fd, std::shared_ptr<const PosixFileSystem::LockedFolder> folder)
+        : fd_(fd), folder_(std::move(folder))
+    {
+    }
     ~PosixFolderLock() override { ::close(fd_); }
 
 private:
     int fd_;
+    std::shared_ptr<const PosixFileSystem::LockedFolder> folder_;
 };
 
 }  // namespace
@@ -490,7 +507,14 @@ std::unique_ptr<FolderLock> PosixFileSystem::lockFolder(const std::string& dir)
             throw IoError("Cannot lock the folder", dir, error);
         }
     }
-    return std::make_unique<PosixFolderLock>(fd);
+    // A new file gets our user and, from the folder or from us, a group: when
+    // the folder's group is ours, by every rule a file system may follow.
+    std::shared_ptr<const LockedFolder> folder;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && st.st_gid == ::getegid())
+        folder = std::make_shared<const LockedFolder>(LockedFolder{dir, ::geteuid(), st.st_gid});
+    lockedFolder_ = folder;
+    return std::make_unique<PosixFolderLock>(fd, std::move(folder));
 }
 
 std::unique_ptr<DirectorySearch> PosixFileSystem::search(const std::string& dir)

@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <memory>
+
 namespace rizuvor {
 
 // The job asks about one path several times in a row: the open check, the
@@ -54,6 +56,18 @@ private:
     std::string createdPath_;
     uid_t createdOwner_ = 0;
     gid_t createdGroup_ = 0;
+
+public:
+    // What is known of a folder while it is locked.
+    struct LockedFolder {
+        std::string dir;
+        uid_t owner = 0;  // of every new file made there by us
+        gid_t group = 0;
+    };
+
+private:
+    // The folder of the last lock, while that lock is held.
+    std::weak_ptr<const LockedFolder> lockedFolder_;
 };
 
 }  // namespace rizuvor

@@ -146,6 +146,36 @@ TEST_F(Job, ReplacedFileKeepsItsPermissions)
     }
 }
 
+// A new file gets our user, and our group or, in a folder with the set-group
+// bit, the folder's: the copy must end with the file's own either way.
+TEST_F(Job, ReplacedFileKeepsItsOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give files away";
+    constexpr std::uint32_t kOther = 65534;
+    struct Case {
+        std::uint32_t folderGroup;
+        bool setGroupBit;
+        std::uint32_t owner, group;
+    };
+    for (const Case c : {Case{0, false, 0, 0}, Case{0, false, kOther, 0}, Case{0, false, 0, kOther},
+                         Case{kOther, true, 0, 0}, Case{kOther, true, 0, kOther}, Case{kOther, false, 0, 0}}) {
+        ASSERT_EQ(::chown(dir.path().c_str(), 0, c.folderGroup), 0);
+        fs::permissions(dir.path(), fs::perms::set_gid,
+                        c.setGroupBit ? fs::perm_options::add : fs::perm_options::remove);
+        const std::string path = make("o.jpg", jpeg::baselineWith(jpeg::segmentOfLength(0xE1, 28)));
+        ASSERT_EQ(::chown(path.c_str(), c.owner, c.group), 0);
+        ASSERT_TRUE(clean(path));
+        cleaner.letGoOfFolder();  // as at the end of a run: the next case changes the folder
+        struct stat st;
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(readFile(path), jpeg::baseline());
+        EXPECT_EQ(st.st_uid, c.owner) << c.folderGroup << c.setGroupBit << c.group;
+        EXPECT_EQ(st.st_gid, c.group) << c.folderGroup << c.setGroupBit << c.owner;
+        fs::remove(path);
+    }
+}
+
 TEST_F(Job, OwnerWriteOnlyFileIsOpenedAndGetsItsBitsBack)
 {
     if (::geteuid() != 0)

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -160,27 +163,49 @@ bool folderIsTaken(const std::string& folder)
     return taken;
 }
 
-// Files with nothing to remove need no copy, so the folder is taken from
-// the first file cleaned on.
-TEST_F(Runs, HoldTheFolderFromTheirFirstCopyToTheirEnd)
+TEST_F(Runs, HoldTheFolderUntilTheirEnd)
 {
     make("a.jpg", jpeg::baseline());
     make("b.jpg", kJunkyJpeg);
-    make("c.jpg", kJunkyJpeg);
-    std::vector<std::pair<bool, std::int64_t>> seen;  // taken, files cleaned so far
-    view.betweenFiles = [&](int) { seen.emplace_back(folderIsTaken("."), state.CleanedCount); };
+    std::vector<bool> taken;
+    view.betweenFiles = [&](int) { taken.push_back(folderIsTaken(".")); };
 
     ASSERT_TRUE(runDirectoryWalk(cleaner, files, view, dir.path(), true));
-    ASSERT_EQ(seen.size(), 3u);
-    for (const auto& [taken, cleaned] : seen)
-        EXPECT_EQ(taken, cleaned > 0) << cleaned;
+    EXPECT_EQ(taken, (std::vector<bool>{true, true}));
     EXPECT_FALSE(folderIsTaken("."));
 
-    writeFile(dir / "c.jpg", kJunkyJpeg);
-    seen.clear();
-    ASSERT_TRUE(runFileList(cleaner, view, {dir / "a.jpg", dir / "c.jpg", dir / "b.jpg"}, true));
-    EXPECT_EQ(seen, (decltype(seen){{false, 0}, {true, 1}, {true, 1}}));
+    taken.clear();
+    ASSERT_TRUE(runFileList(cleaner, view, {dir / "a.jpg", dir / "b.jpg"}, true));
+    EXPECT_EQ(taken, (std::vector<bool>{true, true}));
     EXPECT_FALSE(folderIsTaken("."));
+}
+
+// Another job waiting for the folder gets it between two files once the
+// run's turn has lasted long enough, and the run goes on after it.
+TEST_F(Runs, LetAnotherJobHaveTheFolderBetweenTwoFiles)
+{
+    std::vector<std::string> list;
+    for (int i = 0; i < 6; ++i)
+        list.push_back(make("f" + std::to_string(i) + ".jpg", kJunkyJpeg));
+    std::atomic<int> filesDone = 0;
+    std::atomic<int> doneWhenOtherHadIt = -1;
+    std::thread other;
+    view.betweenFiles = [&](int round) {
+        filesDone = round;
+        if (round == 1)
+            other = std::thread([&] {
+                const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                if (::flock(fd, LOCK_EX) == 0)
+                    doneWhenOtherHadIt = filesDone.load();
+                ::close(fd);
+            });
+        std::this_thread::sleep_for(FolderTurn::kTurnLength + std::chrono::milliseconds(5));
+    };
+    ASSERT_TRUE(runFileList(cleaner, view, list, true));
+    other.join();
+    EXPECT_GE(doneWhenOtherHadIt, 1);
+    EXPECT_LT(doneWhenOtherHadIt, 6) << "the other job had to wait for the end of the run";
+    EXPECT_EQ(state.CleanedCount, 6);
 }
 
 TEST_F(Runs, LetGoOfTheFolderWhenTheWorkingDirectoryChanges)
