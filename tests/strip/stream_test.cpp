@@ -115,6 +115,22 @@ TEST(Stream, PeekShowsTheBufferedBytesFromThePosition)
     EXPECT_TRUE(f.stream.peek().empty());
 }
 
+TEST(Stream, PeekForSoManyBytesFillsAnewFromThePosition)
+{
+    Fixture f(numbered(20), 8);
+    f.stream.seek(2);
+    EXPECT_EQ(f.stream.peek().size(), 8u);  // bytes 2 to 9
+    f.stream.skipExact(6);
+    EXPECT_EQ(f.stream.peek(2).size(), 2u);  // held: no fill
+    auto seen = f.stream.peek(5);            // fewer held: filled from the position
+    ASSERT_EQ(seen.size(), 8u);
+    EXPECT_EQ(seen.front(), 8);
+    f.stream.skipExact(7);
+    seen = f.stream.peek(30);  // at most to the end of the file
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen.front(), 15);
+}
+
 TEST(Stream, TruncatesAtThePosition)
 {
     Fixture f(numbered(10));
