@@ -44,17 +44,7 @@ public:
 
     void writeAt(std::int64_t offset, const std::uint8_t* data, std::size_t count) override
     {
-        while (count > 0) {
-            const ssize_t put = ::pwrite(fd_, data, count, offset);
-            if (put < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw IoError("Cannot write", path_, errno);
-            }
-            data += put;
-            offset += put;
-            count -= static_cast<std::size_t>(put);
-        }
+        writeGatheredAt(offset, {data, count}, {});
     }
 
     // One system call where two writes would take two.
@@ -65,7 +55,18 @@ public:
                           {const_cast<std::uint8_t*>(second.data()), second.size()}};
         iovec* part = parts;
         int left = 2;
-        while (left > 0) {
+        std::size_t written = 0;  // of the parts still left
+        for (;;) {
+            while (left > 0 && written >= part->iov_len) {
+                written -= part->iov_len;
+                ++part;
+                --left;
+            }
+            if (left == 0)
+                return;
+            part->iov_base = static_cast<std::uint8_t*>(part->iov_base) + written;
+            part->iov_len -= written;
+            written = 0;
             const ssize_t put = ::pwritev(fd_, part, left, offset);
             if (put < 0) {
                 if (errno == EINTR)
@@ -73,16 +74,7 @@ public:
                 throw IoError("Cannot write", path_, errno);
             }
             offset += put;
-            auto done = static_cast<std::size_t>(put);
-            while (left > 0 && done >= part->iov_len) {
-                done -= part->iov_len;
-                ++part;
-                --left;
-            }
-            if (left > 0) {
-                part->iov_base = static_cast<std::uint8_t*>(part->iov_base) + done;
-                part->iov_len -= done;
-            }
+            written = static_cast<std::size_t>(put);
         }
     }
 
