@@ -124,18 +124,20 @@ time_corpus() {
 
 in_run() { printf 'cd %q && %s' "$run/$1" "$2"; }
 
+# One run of each command per round: every run of rizuvor-cli is timed next
+# to one of the limit, and slow spells of the machine fall on both alike.
 step "JPEGs with metadata"
-time_corpus jpeg "$runs" 5 -n limit "$(in_run jpeg "$limit *.jpg")" -n rizuvor-cli "$(in_run jpeg "$cli *.jpg >/dev/null")"
+time_corpus jpeg "$runs" "$runs" -n limit "$(in_run jpeg "$limit *.jpg")" -n rizuvor-cli "$(in_run jpeg "$cli *.jpg >/dev/null")"
 time_corpus jpeg "$peer_runs" 1 \
   -n jhead "$(in_run jpeg 'jhead -q -purejpg *.jpg >/dev/null')" \
   -n exiv2 "$(in_run jpeg 'exiv2 rm *.jpg')" \
   -n exiftool "$(in_run jpeg 'exiftool -q -q -all= -overwrite_original *.jpg')"
 
 step "the same JPEGs already clean"
-time_corpus clean "$runs" 5 -n limit "$(in_run clean "$limit *.jpg")" -n rizuvor-cli "$(in_run clean "$cli *.jpg >/dev/null")"
+time_corpus clean "$runs" "$runs" -n limit "$(in_run clean "$limit *.jpg")" -n rizuvor-cli "$(in_run clean "$cli *.jpg >/dev/null")"
 
 step "GIFs with comments and XMP"
-time_corpus gif "$runs" 5 -n limit "$(in_run gif "$limit *.gif")" -n rizuvor-cli "$(in_run gif "$cli *.gif >/dev/null")"
+time_corpus gif "$runs" "$runs" -n limit "$(in_run gif "$limit *.gif")" -n rizuvor-cli "$(in_run gif "$cli *.gif >/dev/null")"
 time_corpus gif "$peer_runs" 1 -n gifsicle "$(in_run gif 'gifsicle -b --no-comments --no-extensions *.gif 2>/dev/null')"
 
 step "20,000 small files in a tree, walked"
