@@ -108,12 +108,14 @@ time_corpus() {
     hyperfine --style basic --ignore-failure --warmup "${warmup:-1}" --runs $(((count + rounds - 1) / rounds)) \
       --prepare "rm -rf '$run/$name' && cp -a '$src/$name' '$run/$name'" \
       --export-json "$json" "$@" >&2
-    # Every run's time, tagged with the corpus and the command.
-    awk -v corpus="$name" '
+    # Every run's time, tagged with the corpus, the command, the round and
+    # its place in the round.
+    awk -v corpus="$name" -v round="$round" '
       /"command":/ { split($0, q, "\""); command = q[4] }
       /"times":/ { inTimes = 1; next }
       inTimes && /]/ { inTimes = 0 }
-      inTimes { gsub(/[ ,]/, ""); print corpus "\t" command "\t" $0 }' "$json" >>"$results/times.tsv"
+      inTimes { gsub(/[ ,]/, ""); print corpus "\t" command "\t" $0 "\t" round "\t" (++k[command]) }' \
+      "$json" >>"$results/times.tsv"
     # The mean processor time (user and system) of the round's runs.
     awk -v corpus="$name" '
       /"command":/ { split($0, q, "\""); command = q[4] }
@@ -172,9 +174,16 @@ rm -rf "$run/memory"
 
 # --- table -----------------------------------------------------------------
 
-median() {
-  awk -F'\t' -v c="$1" -v n="$2" '$1 == c && $2 == n { print $3 }' "$results/times.tsv" | sort -g |
-    awk '{ t[NR] = $1 } END { print NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'
+middle() { sort -g | awk '{ t[NR] = $1 } END { print NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'; }
+median() { awk -F'\t' -v c="$1" -v n="$2" '$1 == c && $2 == n { print $3 }' "$results/times.tsv" | middle; }
+# The median of the ratios of command a's runs to command b's runs timed
+# next to them (same round, same place): a slow spell falls on both.
+paired_ratio() {
+  awk -F'\t' -v c="$1" -v a="$2" -v b="$3" '
+    $1 == c && $2 == a { ta[$4 SUBSEP $5] = $3 }
+    $1 == c && $2 == b { tb[$4 SUBSEP $5] = $3 }
+    END { for (k in ta) if (k in tb) print ta[k] / tb[k] }' "$results/times.tsv" | middle |
+    awk '{ printf "%.2f", $1 }'
 }
 cpu() { awk -F'\t' -v c="$1" -v n="$2" '$1 == c && $2 == n { s += $3; k++ } END { print s / k }' "$results/cpu.tsv"; }
 ms() { awk -v s="$1" 'BEGIN { printf "%.1f", s * 1000 }'; }
@@ -188,7 +197,7 @@ corpus_rows() {  # name, label, peers...
   limit_median=$(median "$name" limit)
   printf '| %s (%s files, %s) | rizuvor-cli %s ms, limit %s ms | rizuvor-cli / limit | %s | %s |\n' \
     "$label" "$(count_of "$src/$name")" "$(size_of "$src/$name")" \
-    "$(ms "$cli_median")" "$(ms "$limit_median")" "$(ratio "$cli_median" "$limit_median")" \
+    "$(ms "$cli_median")" "$(ms "$limit_median")" "$(paired_ratio "$name" rizuvor-cli limit)" \
     "$(ratio "$(cpu "$name" rizuvor-cli)" "$(cpu "$name" limit)")"
   for peer in "$@"; do
     local peer_median
@@ -202,6 +211,7 @@ corpus_rows() {  # name, label, peers...
   echo
   echo "rizuvor benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, corpora on $(stat -f -c %T "$work")"
   echo "(medians of $runs runs for rizuvor-cli and the limit, $tree_runs on the tree, $peer_runs for each peer;"
+  echo " rizuvor-cli / limit and window / rizuvor-cli: the median of the ratios of runs timed side by side;"
   echo " CPU time is user + system, a steadier figure where other work shares the machine)"
   echo
   echo '| corpus | medians | figure | ratio | ratio of CPU time |'
@@ -214,7 +224,7 @@ corpus_rows() {  # name, label, peers...
     list_cli=$(median tree "rizuvor-cli list")
     list_window=$(median tree window)
     printf '| the same files as a list, report on | rizuvor-cli %s ms, window %s ms | window / rizuvor-cli | %s | %s |\n' \
-      "$(ms "$list_cli")" "$(ms "$list_window")" "$(ratio "$list_window" "$list_cli")" \
+      "$(ms "$list_cli")" "$(ms "$list_window")" "$(paired_ratio tree window "rizuvor-cli list")" \
       "$(ratio "$(cpu tree window)" "$(cpu tree "rizuvor-cli list")")"
   fi
   printf '| one 1 GiB JPEG | | peak resident memory | %s MiB | |\n' "$(awk -v k="$huge_kib" 'BEGIN { printf "%.1f", k / 1024 }')"
