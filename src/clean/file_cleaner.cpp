@@ -47,7 +47,6 @@ public:
     const std::string& path() const { return folder_.copyName(); }
 
 private:
-
     class MadeAtFirstUse : public RawFile {
     public:
         explicit MadeAtFirstUse(TempCopy& temp) : temp_(temp) {}
@@ -83,9 +82,7 @@ private:
             if (!file_) {
                 temp_.raiseFailedCreation();
                 try {
-                    temp_.folder_.take();
-                    temp_.folder_.copyBeingMade();
-                    file_ = temp_.fs_.create(temp_.path());
+                    file_ = temp_.folder_.makeCopy();
                 } catch (...) {
                     temp_.creationFailure_ = std::current_exception();
                     throw;

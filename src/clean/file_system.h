@@ -57,8 +57,6 @@ public:
     virtual std::string resolve(const std::string& path) = 0;
 
     virtual FileAttributes attributes(const std::string& path) = 0;
-    // Quiet: what fails is left as it was.
-    virtual void setAttributes(const std::string& path, const FileAttributes& attributes) = 0;
 
     virtual std::unique_ptr<RawFile> openReadWrite(const std::string& path) = 0;
     // Creates the file or empties an existing one; never through a link,

@@ -61,6 +61,13 @@ bool FolderTurn::lookForCopy()
     return copyMayExist_;
 }
 
+std::unique_ptr<RawFile> FolderTurn::makeCopy()
+{
+    take();
+    copyMayExist_ = true;
+    return fs_.create(copyName_);
+}
+
 void FolderTurn::removeCopy()
 {
     take();

@@ -36,9 +36,11 @@ public:
     bool lookForCopy();
     // The last answer.
     bool copyMayExist() const { return copyMayExist_; }
-    void copyBeingMade() { copyMayExist_ = true; }
     void copyGone() { copyMayExist_ = false; }
-    // Quiet: removes a copy left there.
+    // Both take the turn first, waiting for it; they raise IoError when the
+    // folder cannot be locked. Making the copy also raises when it fails;
+    // removing it is quiet otherwise.
+    std::unique_ptr<RawFile> makeCopy();
     void removeCopy();
 
     const std::string& copyName() const { return copyName_; }

@@ -363,12 +363,6 @@ FileAttributes PosixFileSystem::attributes(const std::string& path)
     return {static_cast<std::uint32_t>(st.st_mode & kPermissionBits), st.st_uid, st.st_gid};
 }
 
-void PosixFileSystem::setAttributes(const std::string& path, const FileAttributes& attributes)
-{
-    forgetChecked();
-    ::chmod(path.c_str(), attributes.mode & kPermissionBits);
-}
-
 std::unique_ptr<RawFile> PosixFileSystem::openReadWrite(const std::string& path)
 {
     if (checked(path)) {

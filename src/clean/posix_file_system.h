@@ -16,6 +16,13 @@ namespace rizuvor {
 // other operation forgets it.
 class PosixFileSystem : public FileSystem {
 public:
+    // What is known of a folder while it is locked.
+    struct LockedFolder {
+        std::string dir;
+        uid_t owner = 0;  // of every new file made there by us
+        gid_t group = 0;
+    };
+
     PosixFileSystem() = default;
     ~PosixFileSystem() override;
     PosixFileSystem(const PosixFileSystem&) = delete;
@@ -26,7 +33,6 @@ public:
     bool sameFile(const std::string& a, const std::string& b) override;
     std::string resolve(const std::string& path) override;
     FileAttributes attributes(const std::string& path) override;
-    void setAttributes(const std::string& path, const FileAttributes& attributes) override;
     std::unique_ptr<RawFile> openReadWrite(const std::string& path) override;
     std::unique_ptr<RawFile> create(const std::string& path) override;
     void replace(const std::string& from, const std::string& to, const FileAttributes& attributes) override;
@@ -56,16 +62,6 @@ private:
     std::string createdPath_;
     uid_t createdOwner_ = 0;
     gid_t createdGroup_ = 0;
-
-public:
-    // What is known of a folder while it is locked.
-    struct LockedFolder {
-        std::string dir;
-        uid_t owner = 0;  // of every new file made there by us
-        gid_t group = 0;
-    };
-
-private:
     // The folder of the last lock, while that lock is held.
     std::weak_ptr<const LockedFolder> lockedFolder_;
 };

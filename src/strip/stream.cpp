@@ -83,7 +83,7 @@ void Stream::readExact(std::uint8_t* data, std::size_t count)
     if (static_cast<std::int64_t>(count) > size_ - pos_)
         throw IoError("Unexpected end of file " + path_);
     while (count > 0) {
-        if (pos_ >= bufStart_ && pos_ < bufEnd()) {
+        if (holdsPosition()) {
             const auto n = std::min<std::size_t>(count, static_cast<std::size_t>(bufEnd() - pos_));
             std::memcpy(data, buf_.get() + (pos_ - bufStart_), n);
             data += n;
@@ -118,13 +118,12 @@ void Stream::skipExact(std::int64_t count)
 std::span<const std::uint8_t> Stream::peek(std::size_t atLeast)
 {
     requireOpen();
-    const bool inBuffer = pos_ >= bufStart_ && pos_ < bufEnd();
-    const std::int64_t held = inBuffer ? bufEnd() - pos_ : 0;
+    const std::int64_t held = holdsPosition() ? bufEnd() - pos_ : 0;
     const std::int64_t wanted = std::min({static_cast<std::int64_t>(std::max<std::size_t>(atLeast, 1)),
                                           static_cast<std::int64_t>(capacity_), size_ - pos_});
     if (held < wanted && !fill(static_cast<std::size_t>(wanted)))
         return {};
-    if (!(pos_ >= bufStart_ && pos_ < bufEnd()))
+    if (!holdsPosition())
         return {};
     return {buf_.get() + (pos_ - bufStart_), static_cast<std::size_t>(bufEnd() - pos_)};
 }
@@ -199,7 +198,7 @@ std::int64_t Stream::transferTo(Stream& dst, std::int64_t count)
         return copied;
     }
     // No platform copy: go through the source's buffer.
-    if (!(pos_ >= bufStart_ && pos_ < bufEnd()) && !fill())
+    if (!holdsPosition() && !fill())
         throw IoError("Unexpected end of file " + path_);
     const auto n = std::min<std::int64_t>(count, bufEnd() - pos_);
     dst.write(buf_.get() + (pos_ - bufStart_), static_cast<std::size_t>(n));

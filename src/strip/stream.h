@@ -28,7 +28,7 @@ public:
     void readExact(std::uint8_t* data, std::size_t count);
     std::uint8_t readByte()
     {
-        if (pos_ >= bufStart_ && pos_ < bufStart_ + static_cast<std::int64_t>(bufLen_))
+        if (holdsPosition())
             return buf_[static_cast<std::size_t>(pos_++ - bufStart_)];
         std::uint8_t byte;
         readExact(&byte, 1);
@@ -69,6 +69,8 @@ public:
 
 private:
     std::int64_t bufEnd() const { return bufStart_ + static_cast<std::int64_t>(bufLen_); }
+    // The buffer holds the byte at the position.
+    bool holdsPosition() const { return pos_ >= bufStart_ && pos_ < bufEnd(); }
     bool fill(std::size_t atLeast = 0);
     void readDirect(std::uint8_t* data, std::size_t count);
     void requireOpen() const;

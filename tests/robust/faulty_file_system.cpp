@@ -92,7 +92,6 @@ std::string toString(Operation operation)
     case Operation::SameFile: return "sameFile";
     case Operation::Resolve: return "resolve";
     case Operation::Attributes: return "attributes";
-    case Operation::SetAttributes: return "setAttributes";
     case Operation::OpenReadWrite: return "openReadWrite";
     case Operation::Create: return "create";
     case Operation::Replace: return "replace";
@@ -170,12 +169,6 @@ FileAttributes FaultyFileSystem::attributes(const std::string& path)
     if (tick(Operation::Attributes))
         failLoud("Cannot read the attributes of", path);
     return inner_.attributes(path);
-}
-
-void FaultyFileSystem::setAttributes(const std::string& path, const FileAttributes& attributes)
-{
-    if (!tick(Operation::SetAttributes))
-        inner_.setAttributes(path, attributes);
 }
 
 std::unique_ptr<RawFile> FaultyFileSystem::openReadWrite(const std::string& path)

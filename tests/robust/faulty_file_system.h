@@ -15,7 +15,7 @@
 namespace rizuvor::test {
 
 enum class Operation {
-    CanOpen, Exists, SameFile, Resolve, Attributes, SetAttributes, OpenReadWrite, Create, Replace, Remove, LockFolder, Search,
+    CanOpen, Exists, SameFile, Resolve, Attributes, OpenReadWrite, Create, Replace, Remove, LockFolder, Search,
     Read, Write, Size, Truncate, Copy, Close,
 };
 
@@ -53,7 +53,6 @@ public:
     bool sameFile(const std::string& a, const std::string& b) override;
     std::string resolve(const std::string& path) override;
     FileAttributes attributes(const std::string& path) override;
-    void setAttributes(const std::string& path, const FileAttributes& attributes) override;
     std::unique_ptr<RawFile> openReadWrite(const std::string& path) override;
     std::unique_ptr<RawFile> create(const std::string& path) override;
     void replace(const std::string& from, const std::string& to, const FileAttributes& attributes) override;
