@@ -43,13 +43,19 @@ bool endsWith(const Bytes& whole, const Bytes& tail, std::size_t from)
                                            whole.end() - static_cast<std::ptrdiff_t>(n));
 }
 
-void agree(const test::reference::Run& expected, const PassRun& actual)
+// unfinishedCopyAllowed: a copy that cannot replace the file (a failure, a
+// result of at most 1) may be left unfinished; it must begin like the
+// reference's then.
+void agree(const test::reference::Run& expected, const PassRun& actual, bool unfinishedCopyAllowed = false)
 {
     if (expected.result != actual.outcome.result)
         breach("the result differs from the reference");
     if (expected.failed != actual.outcome.failed)
         breach("the failure verdict differs from the reference");
-    if (expected.copy != actual.copy)
+    const bool unfinished = unfinishedCopyAllowed && (expected.failed || expected.result <= 1);
+    if (unfinished ? actual.copy.size() > expected.copy.size() ||
+                         !std::equal(actual.copy.begin(), actual.copy.end(), expected.copy.begin())
+                   : expected.copy != actual.copy)
         breach("the copy differs from the reference");
 }
 
@@ -174,7 +180,7 @@ void checkJpeg(const Bytes& source, const PassRun& run)
 
 void checkGif(const Bytes& source, const PassRun& run)
 {
-    agree(test::reference::gifPass(source), run);
+    agree(test::reference::gifPass(source), run, true);
     if (test::reference::gifPass(source).source != run.source)
         breach("GIF: the source is cut differently from the reference");
     const std::int64_t result = run.outcome.result;

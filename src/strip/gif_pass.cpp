@@ -27,14 +27,18 @@ constexpr std::uint16_t ColorTableSize[8] = {6, 12, 24, 48, 96, 192, 384, 768};
 
 }  // namespace
 
-void GifPass::CopyBytes(std::uint16_t count)
+void GifPass::Drop(std::int64_t from, std::int64_t to)
 {
-    // Byte for byte: what the source still holds reaches the copy.
-    std::array<std::uint8_t, 768> table;
-    const std::size_t got = SrcFile.readSome(table.data(), count);
-    TmpFile.write(table.data(), got);
-    if (got < count)
-        throw IoError("Unexpected end of file " + SrcFile.path());
+    WriteKept(from);
+    keptFrom_ = to;
+    dropped_ += to - from;
+    writing_ = true;
+}
+
+void GifPass::WriteKept(std::int64_t upTo)
+{
+    SrcFile.copyRangeTo(TmpFile, keptFrom_, upTo - keptFrom_);
+    keptFrom_ = upTo;
 }
 
 bool GifPass::DropBlock() const
@@ -49,73 +53,72 @@ bool GifPass::DropBlock() const
 
 void GifPass::Image()
 {
-    WriteByte(kImageSeparator);
     std::array<std::uint8_t, kDescriptorBytes> descriptor;
     SrcFile.readExact(descriptor.data(), descriptor.size());
-    TmpFile.write(descriptor.data(), descriptor.size());
     const std::uint8_t packed = descriptor[kPackedImageFields];
     if (packed & kColorTableFlag)
-        CopyBytes(ColorTableSize[packed & 7]);
+        SrcFile.skipExact(ColorTableSize[packed & 7]);
 
     for (;;) {
-        // The data sub-blocks that the source's buffer holds whole go over in
-        // one write, straight from there. One cut off by the buffer's end is
-        // read again at the start of the next fill, so that it goes whole with
-        // the ones after it.
+        // Once the copy is being written, image data goes to it straight
+        // from the source's buffer, in one write per fill, together with the
+        // kept bytes before it. The data sub-blocks that the buffer holds
+        // whole are passed over at once; one cut off by the buffer's end is
+        // read again at the start of the next fill.
+        if (writing_)
+            WriteKept(SrcFile.position());
         const auto held = SrcFile.peek(kLongestSubBlock);
         std::size_t whole = 0;
         while (whole < held.size() && held[whole] != 0 && whole + 1 + held[whole] <= held.size())
             whole += 1 + held[whole];
         if (whole > 0) {
-            TmpFile.write(held.data(), whole);
+            if (writing_) {
+                TmpFile.write(held.data(), whole);
+                keptFrom_ += static_cast<std::int64_t>(whole);
+            }
             SrcFile.skipExact(static_cast<std::int64_t>(whole));
             continue;
         }
         const std::uint8_t size = ReadByte();
-        WriteByte(size);
         if (size == 0)
             return;
-        SrcFile.readExact(block_.data(), size);
-        TmpFile.write(block_.data(), size);
+        SrcFile.skipExact(size);
     }
 }
 
 void GifPass::Extension()
 {
+    const std::int64_t start = SrcFile.position() - 1;
     written_ = false;
     first_ = true;
     label_ = ReadByte();
     blockSize_ = ReadByte();
 
     if (blockSize_ == 0) {
-        if (label_ < kFirstSpecialLabel) {
-            const std::uint8_t empty[3] = {kExtensionIntroducer, label_, kBlockTerminator};
-            TmpFile.write(empty, sizeof empty);
-        } else {
+        if (label_ >= kFirstSpecialLabel) {
             count_ += 3;
+            Drop(start, SrcFile.position());
         }
         return;
     }
 
+    // A kept extension is kept whole and a dropped one dropped whole: the
+    // first sub-block decides.
     for (;;) {
-        SrcFile.readExact(block_.data(), blockSize_);
-        if (DropBlock()) {
+        if (first_)
+            SrcFile.readExact(block_.data(), blockSize_);
+        else
+            SrcFile.skipExact(blockSize_);
+        if (DropBlock())
             count_ += blockSize_ + 3;
-        } else {
-            if (first_) {
-                const std::uint8_t leader[2] = {kExtensionIntroducer, label_};
-                TmpFile.write(leader, sizeof leader);
-            }
-            WriteByte(blockSize_);
-            TmpFile.write(block_.data(), blockSize_);
+        else
             written_ = true;
-        }
         first_ = false;
 
         blockSize_ = ReadByte();
         if (blockSize_ == 0) {
-            if (!DropBlock())
-                WriteByte(kBlockTerminator);
+            if (!written_)
+                Drop(start, SrcFile.position());
             return;
         }
     }
@@ -129,7 +132,6 @@ GifPass::BlockLoopEnd GifPass::BlockLoop()
             return BlockLoopEnd::OutOfData;  // a GIF without trailer
         switch (byte) {
         case kBlockTerminator:
-            WriteByte(byte);
             break;
         case kExtensionIntroducer:
             Extension();
@@ -138,7 +140,6 @@ GifPass::BlockLoopEnd GifPass::BlockLoop()
             Image();
             break;
         case kTrailer:
-            WriteByte(byte);
             return BlockLoopEnd::Trailer;
         default:
             count_ = 2;
@@ -152,6 +153,9 @@ PassOutcome GifPass::OptGIF()
 {
     progress_.setProgressMax(SrcFile.size());
     count_ = 1;
+    keptFrom_ = 0;
+    dropped_ = 0;
+    writing_ = false;
 
     PassOutcome outcome;
     try {
@@ -161,23 +165,39 @@ PassOutcome GifPass::OptGIF()
             outcome.result = -1;
             return outcome;
         }
-        TmpFile.write(header.data(), header.size());
         SrcFile.readingToTheEnd();
         const std::uint8_t packed = header[kPackedScreenFields];
         if (packed & kColorTableFlag)
-            CopyBytes(ColorTableSize[packed & 7]);
-        // The block loop reads the byte after the colour table again; the
-        // copy keeps it until the loop's first write lands on it.
-        SrcFile.seek(SrcFile.position() - 1);
-        TmpFile.seek(TmpFile.position() - 1);
+            SrcFile.skipExact(ColorTableSize[packed & 7]);
+        // The block loop reads the byte after the colour table again.
+        const std::int64_t loopStart = SrcFile.position() - 1;
+        SrcFile.seek(loopStart);
 
-        if (BlockLoop() != BlockLoopEnd::OutOfData && SrcFile.size() > TmpFile.size()) {
-            count_ = SrcFile.size() - TmpFile.size();
+        const BlockLoopEnd end = BlockLoop();
+        // The copy is what the source holds up to the trailer or the end,
+        // less the dropped extensions; an unrecognised byte is not in it.
+        const std::int64_t keptEnd = SrcFile.position() - (end == BlockLoopEnd::Unrecognised ? 1 : 0);
+        std::int64_t copySize = keptEnd - dropped_;
+        // The header went to the copy with the loop's first byte after it,
+        // for the loop to write over; a loop that kept nothing leaves it.
+        const bool loopKeptNothing = copySize == loopStart;
+        if (loopKeptNothing)
+            copySize += 1;
+        const bool cut = end != BlockLoopEnd::OutOfData && SrcFile.size() > copySize;
+        if (cut)
+            count_ = SrcFile.size() - copySize;
+        // A copy that cannot replace the file is not worth writing.
+        if (count_ > 1) {
+            WriteKept(keptEnd);
+            if (loopKeptNothing)
+                SrcFile.copyRangeTo(TmpFile, loopStart, 1);
+            TmpFile.flush();
+        }
+        if (cut) {
             outcome.cutAt = SrcFile.position();
             if (cutSource_)
                 SrcFile.truncate();
         }
-        TmpFile.flush();
     } catch (const IoError&) {
         outcome.failed = true;
     }

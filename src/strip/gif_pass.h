@@ -2,8 +2,11 @@
 // every extension labelled 0xFA or above (comments, application extensions)
 // unless its first sub-block begins with "NETSCAPE2.0", every byte after the
 // trailer, and everything from the first byte that begins no block. Image
-// data is copied, never decoded. When the copy comes out shorter than the
-// source, the source is cut just after the point where the pass stopped.
+// data is copied, never decoded. The copy is written only when it can
+// replace the file (result above 1): it is the source less the dropped
+// ranges, and is begun at the first of them.
+// When the copy comes out shorter than the source, the source is cut just
+// after the point where the pass stopped.
 #pragma once
 
 #include "pass_outcome.h"
@@ -26,7 +29,8 @@ public:
     }
 
     // Entry: both streams at 0, the copy empty. result -1: not a GIF (14
-    // bytes consumed, nothing written); otherwise at least 1.
+    // bytes consumed, nothing written); otherwise at least 1. With result 1
+    // or a failure the copy is unfinished, to be thrown away.
     PassOutcome OptGIF();
 
 private:
@@ -36,9 +40,11 @@ private:
     void Image();
     void Extension();
     bool DropBlock() const;
-    void CopyBytes(std::uint16_t count);
+    // Leaves the source's bytes [from, to) out of the copy.
+    void Drop(std::int64_t from, std::int64_t to);
+    // Writes the kept bytes before upTo that the copy does not have yet.
+    void WriteKept(std::int64_t upTo);
     std::uint8_t ReadByte() { return SrcFile.readByte(); }
-    void WriteByte(std::uint8_t byte) { TmpFile.writeByte(byte); }
 
     Stream& SrcFile;
     Stream& TmpFile;
@@ -52,6 +58,12 @@ private:
     std::uint8_t blockSize_ = 0;
     bool first_ = false;
     bool written_ = false;
+    // Where the kept bytes not yet in the copy begin, and how many source
+    // bytes have been left out so far.
+    std::int64_t keptFrom_ = 0;
+    std::int64_t dropped_ = 0;
+    // Something was dropped: the copy is written as the pass goes.
+    bool writing_ = false;
 };
 
 }  // namespace rizuvor

@@ -176,34 +176,46 @@ void Stream::write(const std::uint8_t* data, std::size_t count)
 std::int64_t Stream::transferTo(Stream& dst, std::int64_t count)
 {
     requireOpen();
-    dst.requireOpen();
     count = std::min(count, std::max<std::int64_t>(size_ - pos_, 0));
-    if (count == 0)
-        return 0;
-    if (pos_ >= bufStart_ && pos_ + count <= bufEnd()) {
-        // Read already: for the rest of a small file, it joins what the copy
-        // gathers and goes out in the same write.
-        dst.write(buf_.get() + (pos_ - bufStart_), static_cast<std::size_t>(count));
-        pos_ += count;
-        return count;
-    }
-    flush();
-    dst.flush();
-    const std::int64_t copied = dst.file_->copyFrom(*file_, pos_, dst.pos_, count);
-    if (copied > 0) {
-        pos_ += copied;
-        dst.pos_ += copied;
-        dst.size_ = std::max(dst.size_, dst.pos_);
-        dst.bufLen_ = 0;  // the copy went around the buffer
-        return copied;
-    }
-    // No platform copy: go through the source's buffer.
-    if (!holdsPosition() && !fill())
+    copyRangeTo(dst, pos_, count);
+    pos_ += count;
+    return count;
+}
+
+void Stream::copyRangeTo(Stream& dst, std::int64_t from, std::int64_t count)
+{
+    requireOpen();
+    dst.requireOpen();
+    if (from < 0 || count > size_ - from)
         throw IoError("Unexpected end of file " + path_);
-    const auto n = std::min<std::int64_t>(count, bufEnd() - pos_);
-    dst.write(buf_.get() + (pos_ - bufStart_), static_cast<std::size_t>(n));
-    pos_ += n;
-    return n;
+    while (count > 0) {
+        if (from >= bufStart_ && from + count <= bufEnd()) {
+            // Read already: for a small file, it joins what the copy gathers
+            // and goes out in the same write.
+            dst.write(buf_.get() + (from - bufStart_), static_cast<std::size_t>(count));
+            return;
+        }
+        flush();
+        dst.flush();
+        std::int64_t copied = dst.file_->copyFrom(*file_, from, dst.pos_, count);
+        if (copied > 0) {
+            dst.pos_ += copied;
+            dst.size_ = std::max(dst.size_, dst.pos_);
+            dst.bufLen_ = 0;  // the copy went around the buffer
+        } else {
+            // No platform copy: through the buffer, a fill at a time.
+            const std::int64_t position = pos_;
+            pos_ = from;
+            const bool filled = fill();
+            pos_ = position;
+            if (!filled)
+                throw IoError("Unexpected end of file " + path_);
+            copied = std::min<std::int64_t>(count, bufEnd() - from);
+            dst.write(buf_.get() + (from - bufStart_), static_cast<std::size_t>(copied));
+        }
+        from += copied;
+        count -= copied;
+    }
 }
 
 void Stream::seek(std::int64_t position)

@@ -52,6 +52,9 @@ public:
     // Copies up to count bytes from here to dst, both from their positions;
     // answers how many, 0 at the end. Uses the platform's own copy when it can.
     std::int64_t transferTo(Stream& dst, std::int64_t count);
+    // Copies the count bytes from offset from on, which must all be there, to
+    // dst at its position; this stream's position stays where it is.
+    void copyRangeTo(Stream& dst, std::int64_t from, std::int64_t count);
 
     std::int64_t position() const { return pos_; }
     std::int64_t size() const { return size_; }

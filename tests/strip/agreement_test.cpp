@@ -1,6 +1,7 @@
 // The passes agree with their plain byte-at-a-time reference on generated
 // files, mutated real files and the real files themselves: same result,
-// same failure verdict, same copy, same source afterwards.
+// same failure verdict, same copy (the beginning of it, for a GIF copy that
+// cannot replace the file), same source afterwards.
 #include "fixtures.h"
 #include "pass_runner.h"
 #include "reference_passes.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <cstring>
 #include <random>
@@ -129,7 +131,13 @@ void expectAgreement(const Bytes& source)
     ASSERT_EQ(gifRun.outcome.result, gifRef.result);
     ASSERT_EQ(gifRun.outcome.failed, gifRef.failed);
     if (gifRef.result != -1) {
-        ASSERT_EQ(gifRun.copy, gifRef.copy);
+        if (!gifRef.failed && gifRef.result > 1) {
+            ASSERT_EQ(gifRun.copy, gifRef.copy);
+        } else {
+            // A copy that cannot replace the file may be left unfinished.
+            ASSERT_LE(gifRun.copy.size(), gifRef.copy.size());
+            ASSERT_TRUE(std::equal(gifRun.copy.begin(), gifRun.copy.end(), gifRef.copy.begin()));
+        }
         ASSERT_EQ(gifRun.source, gifRef.source);
         return;
     }

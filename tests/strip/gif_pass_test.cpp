@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace rizuvor::test {
 namespace {
 
@@ -12,8 +14,8 @@ struct GifCase {
     const char* name;
     Bytes source;
     std::int64_t result;
-    Bytes copy;
-    Bytes sourceAfter;  // the source as the pass leaves it
+    std::optional<Bytes> copy;  // none: unfinished, thrown away by the caller
+    Bytes sourceAfter;          // the source as the pass leaves it
     bool failed = false;
 };
 
@@ -31,14 +33,16 @@ TEST_P(GifPassCases, GivesTheResultTheCopyAndTheSource)
     const PassRun run = runGifPass(c.source);
     EXPECT_EQ(run.outcome.result, c.result);
     EXPECT_EQ(run.outcome.failed, c.failed);
-    EXPECT_EQ(run.copy, c.copy);
+    if (c.copy) {
+        EXPECT_EQ(run.copy, *c.copy);
+    }
     EXPECT_EQ(run.source, c.sourceAfter);
 }
 
-// The source passes through unchanged: result 1.
+// Nothing to drop: result 1, and no copy is written.
 GifCase kept(const char* name, const Bytes& source)
 {
-    return {name, source, 1, source, source};
+    return {name, source, 1, Bytes{}, source};
 }
 
 // The source with junk spliced in after the header; the copy is without it.
@@ -99,7 +103,7 @@ std::vector<GifCase> endingCases()
     const Bytes unknownFirst = header() + Bytes{0x99};
     return {
         {"BytesAfterTheTrailerCut", clean + ascii("junk"), 4, clean, clean},
-        {"OneByteAfterTheTrailerCutYetOne", clean + Bytes{0}, 1, clean, clean},
+        {"OneByteAfterTheTrailerCutYetOne", clean + Bytes{0}, 1, Bytes{}, clean},
         {"CommentAndTrailingBytes", header() + comment("hi") + image() + trailer() + ascii("xyz"), 6 + 3, clean,
          header() + comment("hi") + image() + trailer()},
         {"UnrecognisedByte", header() + image() + Bytes{0x99} + image() + trailer(),
@@ -107,6 +111,10 @@ std::vector<GifCase> endingCases()
         {"UnrecognisedByteFirst", unknownFirst + image() + trailer(), static_cast<std::int64_t>(image().size() + 1),
          unknownFirst, unknownFirst},
         {"UnrecognisedByteFirstAndLast", unknownFirst, 2, unknownFirst, unknownFirst},
+        // The header reaches the copy with the byte after it, which the
+        // block loop writes over: here it writes nothing.
+        {"NothingButADroppedComment", header() + comment("hello"), 1 + 5 + 3, header() + Bytes{0x21},
+         header() + comment("hello")},
         {"NoTrailerAfterAComment", header() + image() + comment("hello"), 1 + 5 + 3, header() + image(),
          header() + image() + comment("hello")},
     };
@@ -122,18 +130,14 @@ std::vector<GifCase> failureCases()
     const Bytes full = header() + comment("abc") + image() + trailer();
     const Bytes inSubBlock(full.begin(), full.end() - 5);
     const Bytes inComment = header() + image() + Bytes{0x21, 0xFE, 10, 'a', 'b'};
-    const Bytes img = image();
     return {
-        {"Empty", {}, 1, {}, {}, true},
-        {"ShorterThanTheHeader", ascii("GIF89a") + Bytes{1, 0, 1, 0, 0}, 1, {}, ascii("GIF89a") + Bytes{1, 0, 1, 0, 0},
-         true},
-        {"EndsInTheGlobalColorTable", shortTable, 1, shortTable, shortTable,
-         true},
-        {"EndsInADescriptor", inDescriptor, 1, header() + Bytes{0x2C}, inDescriptor, true},
-        {"EndsInASubBlockAfterAComment", inSubBlock, 1 + 3 + 3,
-         header() + Bytes(img.begin(), img.end() - 4), inSubBlock,
-         true},
-        {"EndsInADroppedComment", inComment, 1, header() + image(), inComment, true},
+        {"Empty", {}, 1, std::nullopt, {}, true},
+        {"ShorterThanTheHeader", ascii("GIF89a") + Bytes{1, 0, 1, 0, 0}, 1, std::nullopt,
+         ascii("GIF89a") + Bytes{1, 0, 1, 0, 0}, true},
+        {"EndsInTheGlobalColorTable", shortTable, 1, std::nullopt, shortTable, true},
+        {"EndsInADescriptor", inDescriptor, 1, std::nullopt, inDescriptor, true},
+        {"EndsInASubBlockAfterAComment", inSubBlock, 1 + 3 + 3, std::nullopt, inSubBlock, true},
+        {"EndsInADroppedComment", inComment, 1, std::nullopt, inComment, true},
     };
 }
 INSTANTIATE_TEST_SUITE_P(Failures, GifPassCases, testing::ValuesIn(failureCases()),

@@ -159,6 +159,59 @@ TEST(Stream, TransfersTheRestWithoutAPlatformCopy)
     EXPECT_EQ(*dst.data, expected);
 }
 
+// A memory file that copies from another file itself, as the platform's
+// copy does, and counts its copies.
+class CopyingFile : public MemoryFile {
+public:
+    CopyingFile(std::shared_ptr<Bytes> data, int& copies) : MemoryFile(std::move(data), "copying"), copies_(copies) {}
+    std::int64_t copyFrom(RawFile& src, std::int64_t srcOffset, std::int64_t offset, std::int64_t count) override
+    {
+        Bytes bytes(static_cast<std::size_t>(count));
+        const std::size_t got = src.readAt(srcOffset, bytes.data(), bytes.size());
+        writeAt(offset, bytes.data(), got);
+        ++copies_;
+        return static_cast<std::int64_t>(got);
+    }
+
+private:
+    int& copies_;
+};
+
+TEST(Stream, CopiesARangeAndKeepsItsPosition)
+{
+    struct Case {
+        const char* name;
+        std::size_t bufferSize;
+        bool platformCopy;
+        int expectedCopies;  // by the platform
+    };
+    const Case cases[] = {
+        {"RangeInTheBuffer", 32, true, 0},
+        {"RangeOutsideTheBuffer", 4, true, 1},
+        {"RangeOutsideTheBufferWithoutAPlatformCopy", 4, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture src(numbered(23), c.bufferSize);
+        EXPECT_EQ(src.stream.readByte(), 0);
+        auto copy = std::make_shared<Bytes>();
+        int copies = 0;
+        std::unique_ptr<RawFile> file = c.platformCopy ? std::make_unique<CopyingFile>(copy, copies)
+                                                       : std::make_unique<MemoryFile>(copy, "plain");
+        Stream dst(std::move(file), 8);
+        dst.writeByte(0xEE);
+        src.stream.copyRangeTo(dst, 3, 15);
+        EXPECT_EQ(src.stream.readByte(), 1);
+        EXPECT_THROW(src.stream.copyRangeTo(dst, 20, 4), IoError);
+        dst.close();
+        Bytes expected{0xEE};
+        for (std::uint8_t i = 3; i < 18; ++i)
+            expected.push_back(i);
+        EXPECT_EQ(*copy, expected);
+        EXPECT_EQ(copies, c.expectedCopies);
+    }
+}
+
 // A file whose writes fail: what is gathered must not be lost silently.
 class FailingWrites : public MemoryFile {
 public:
