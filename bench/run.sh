@@ -8,7 +8,7 @@
 #
 # BENCH_DIR picks where the corpora are made (default: /dev/shm when it is a
 # tmpfs, else /tmp); BENCH_RUNS the timed runs of rizuvor-cli and the limit
-# (default 15), BENCH_PEER_RUNS those of each peer (default 3),
+# (default 15), BENCH_PEER_RUNS those of each peer (default 5),
 # BENCH_WINDOW_RUNS those of the window's list run and its command-line twin
 # (default 2; the window is timed when its driver was built).
 set -euo pipefail
@@ -20,7 +20,7 @@ cli=$build/src/cli/rizuvor-cli
 limit=$build/bench/rizuvor-limit
 gen=$build/bench/rizuvor-bench-corpus
 runs=${BENCH_RUNS:-15}
-peer_runs=${BENCH_PEER_RUNS:-3}
+peer_runs=${BENCH_PEER_RUNS:-5}
 
 for program in "$cli" "$limit" "$gen"; do
   [ -x "$program" ] || { echo "bench: $program is missing; build $build first" >&2; exit 1; }
@@ -125,12 +125,18 @@ time_corpus() {
 }
 
 in_run() { printf 'cd %q && %s' "$run/$1" "$2"; }
+cli_beside_peers="rizuvor-cli beside the peers"
+limit_beside_peers="limit beside the peers"
 
 # One run of each command per round: every run of rizuvor-cli is timed next
 # to one of the limit, and slow spells of the machine fall on both alike.
 step "JPEGs with metadata"
 time_corpus jpeg "$runs" "$runs" -n limit "$(in_run jpeg "$limit *.jpg")" -n rizuvor-cli "$(in_run jpeg "$cli *.jpg >/dev/null")"
-time_corpus jpeg "$peer_runs" 1 \
+# The peers run in rounds too, each round with runs of rizuvor-cli and of the
+# limit of its own: peer / limit is the most a cleaner that writes a complete
+# copy could reach against that peer.
+time_corpus jpeg "$peer_runs" "$peer_runs" -n "$cli_beside_peers" "$(in_run jpeg "$cli *.jpg >/dev/null")" \
+  -n "$limit_beside_peers" "$(in_run jpeg "$limit *.jpg")" \
   -n jhead "$(in_run jpeg 'jhead -q -purejpg *.jpg >/dev/null')" \
   -n exiv2 "$(in_run jpeg 'exiv2 rm *.jpg')" \
   -n exiftool "$(in_run jpeg 'exiftool -q -q -all= -overwrite_original *.jpg')"
@@ -140,7 +146,9 @@ time_corpus clean "$runs" "$runs" -n limit "$(in_run clean "$limit *.jpg")" -n r
 
 step "GIFs with comments and XMP"
 time_corpus gif "$runs" "$runs" -n limit "$(in_run gif "$limit *.gif")" -n rizuvor-cli "$(in_run gif "$cli *.gif >/dev/null")"
-time_corpus gif "$peer_runs" 1 -n gifsicle "$(in_run gif 'gifsicle -b --no-comments --no-extensions *.gif 2>/dev/null')"
+time_corpus gif "$peer_runs" "$peer_runs" -n "$cli_beside_peers" "$(in_run gif "$cli *.gif >/dev/null")" \
+  -n "$limit_beside_peers" "$(in_run gif "$limit *.gif")" \
+  -n gifsicle "$(in_run gif 'gifsicle -b --no-comments --no-extensions *.gif 2>/dev/null')"
 
 step "20,000 small files in a tree, walked"
 # Two rounds of a whole number of runs each.
@@ -203,7 +211,11 @@ corpus_rows() {  # name, label, peers...
     local peer_median
     peer_median=$(median "$name" "$peer")
     printf '| | %s %s ms | %s / rizuvor-cli | %s | %s |\n' "$peer" "$(ms "$peer_median")" "$peer" \
-      "$(ratio "$peer_median" "$cli_median")" "$(ratio "$(cpu "$name" "$peer")" "$(cpu "$name" rizuvor-cli)")"
+      "$(paired_ratio "$name" "$peer" "$cli_beside_peers")" \
+      "$(ratio "$(cpu "$name" "$peer")" "$(cpu "$name" "$cli_beside_peers")")"
+    printf '| | | %s / limit, the ceiling of %s / rizuvor-cli | %s | %s |\n' "$peer" "$peer" \
+      "$(paired_ratio "$name" "$peer" "$limit_beside_peers")" \
+      "$(ratio "$(cpu "$name" "$peer")" "$(cpu "$name" "$limit_beside_peers")")"
   done
 }
 
@@ -211,7 +223,8 @@ corpus_rows() {  # name, label, peers...
   echo
   echo "rizuvor benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, corpora on $(stat -f -c %T "$work")"
   echo "(medians of $runs runs for rizuvor-cli and the limit, $tree_runs on the tree, $peer_runs for each peer;"
-  echo " rizuvor-cli / limit and window / rizuvor-cli: the median of the ratios of runs timed side by side;"
+  echo " every ratio but that of CPU time: the median of the ratios of runs timed side by side, the peers'"
+  echo " to runs of rizuvor-cli of their own;"
   echo " CPU time is user + system, a steadier figure where other work shares the machine)"
   echo
   echo '| corpus | medians | figure | ratio | ratio of CPU time |'
