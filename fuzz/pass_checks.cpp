@@ -43,19 +43,13 @@ bool endsWith(const Bytes& whole, const Bytes& tail, std::size_t from)
                                            whole.end() - static_cast<std::ptrdiff_t>(n));
 }
 
-// unfinishedCopyAllowed: a copy that cannot replace the file (a failure, a
-// result of at most 1) may be left unfinished; it must begin like the
-// reference's then.
-void agree(const test::reference::Run& expected, const PassRun& actual, bool unfinishedCopyAllowed = false)
+void agree(const test::reference::Run& expected, const PassRun& actual, bool copyAgrees)
 {
     if (expected.result != actual.outcome.result)
         breach("the result differs from the reference");
     if (expected.failed != actual.outcome.failed)
         breach("the failure verdict differs from the reference");
-    const bool unfinished = unfinishedCopyAllowed && (expected.failed || expected.result <= 1);
-    if (unfinished ? actual.copy.size() > expected.copy.size() ||
-                         !std::equal(actual.copy.begin(), actual.copy.end(), expected.copy.begin())
-                   : expected.copy != actual.copy)
+    if (!copyAgrees)
         breach("the copy differs from the reference");
 }
 
@@ -156,7 +150,8 @@ PassRun runGif(const Bytes& source)
 
 void checkJpeg(const Bytes& source, const PassRun& run)
 {
-    agree(test::reference::jpegPass(source), run);
+    const test::reference::Run expected = test::reference::jpegPass(source);
+    agree(expected, run, expected.copy == run.copy);
     const std::int64_t result = run.outcome.result;
     const bool soi = source.size() >= 2 && source[0] == 0xFF && source[1] == 0xD8;
     if ((result == -1) != (source.size() >= 2 && !soi))
@@ -180,8 +175,9 @@ void checkJpeg(const Bytes& source, const PassRun& run)
 
 void checkGif(const Bytes& source, const PassRun& run)
 {
-    agree(test::reference::gifPass(source), run, true);
-    if (test::reference::gifPass(source).source != run.source)
+    const test::reference::Run expected = test::reference::gifPass(source);
+    agree(expected, run, test::reference::gifCopyAgrees(expected, run.copy));
+    if (expected.source != run.source)
         breach("GIF: the source is cut differently from the reference");
     const std::int64_t result = run.outcome.result;
     const bool signature = source.size() >= 6 && (std::equal(source.begin(), source.begin() + 6, "GIF87a") ||

@@ -48,7 +48,7 @@ bool GifPass::DropBlock() const
     if (first_)
         return blockSize_ < kLoopExtensionLength ||
                std::memcmp(block_.data(), kLoopExtension, kLoopExtensionLength) != 0;
-    return !written_;
+    return !extensionKept_;
 }
 
 void GifPass::Image()
@@ -89,7 +89,7 @@ void GifPass::Image()
 void GifPass::Extension()
 {
     const std::int64_t start = SrcFile.position() - 1;
-    written_ = false;
+    extensionKept_ = false;
     first_ = true;
     label_ = ReadByte();
     blockSize_ = ReadByte();
@@ -112,12 +112,12 @@ void GifPass::Extension()
         if (DropBlock())
             count_ += blockSize_ + 3;
         else
-            written_ = true;
+            extensionKept_ = true;
         first_ = false;
 
         blockSize_ = ReadByte();
         if (blockSize_ == 0) {
-            if (!written_)
+            if (!extensionKept_)
                 Drop(start, SrcFile.position());
             return;
         }

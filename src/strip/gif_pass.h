@@ -57,7 +57,7 @@ private:
     std::uint8_t label_ = 0;
     std::uint8_t blockSize_ = 0;
     bool first_ = false;
-    bool written_ = false;
+    bool extensionKept_ = false;
     // Where the kept bytes not yet in the copy begin, and how many source
     // bytes have been left out so far.
     std::int64_t keptFrom_ = 0;

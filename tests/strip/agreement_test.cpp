@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <cstring>
 #include <random>
@@ -131,13 +130,7 @@ void expectAgreement(const Bytes& source)
     ASSERT_EQ(gifRun.outcome.result, gifRef.result);
     ASSERT_EQ(gifRun.outcome.failed, gifRef.failed);
     if (gifRef.result != -1) {
-        if (!gifRef.failed && gifRef.result > 1) {
-            ASSERT_EQ(gifRun.copy, gifRef.copy);
-        } else {
-            // A copy that cannot replace the file may be left unfinished.
-            ASSERT_LE(gifRun.copy.size(), gifRef.copy.size());
-            ASSERT_TRUE(std::equal(gifRun.copy.begin(), gifRun.copy.end(), gifRef.copy.begin()));
-        }
+        ASSERT_TRUE(reference::gifCopyAgrees(gifRef, gifRun.copy));
         ASSERT_EQ(gifRun.source, gifRef.source);
         return;
     }

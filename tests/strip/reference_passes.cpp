@@ -1,5 +1,6 @@
 #include "reference_passes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace rizuvor::test::reference {
@@ -266,6 +267,13 @@ Run gifPass(const Bytes& source)
     run.copy = f.copy;
     run.source = f.src;
     return run;
+}
+
+bool gifCopyAgrees(const Run& reference, const Bytes& copy)
+{
+    if (!reference.failed && reference.result > 1)
+        return copy == reference.copy;
+    return copy.size() <= reference.copy.size() && std::equal(copy.begin(), copy.end(), reference.copy.begin());
 }
 
 }  // namespace rizuvor::test::reference

@@ -19,4 +19,9 @@ struct Run {
 Run jpegPass(const Bytes& source);
 Run gifPass(const Bytes& source);
 
+// A GIF pass's copy agrees with the reference's: the same when it can
+// replace the file; otherwise it may be left unfinished, and is then a
+// beginning of the reference's.
+bool gifCopyAgrees(const Run& reference, const Bytes& copy);
+
 }  // namespace rizuvor::test::reference
