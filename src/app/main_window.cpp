@@ -12,6 +12,7 @@
 #include "report_pane.h"
 #include "texts.h"
 #include "tray_icon.h"
+#include "window_placement.h"
 #include "window_settings.h"
 #include "window_texts.h"
 
@@ -29,6 +30,8 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QUrl>
@@ -83,7 +86,7 @@ TfrmQX::TfrmQX(QString settingsFile, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     // Where the window starts when no settings say otherwise.
-    move(WindowSettings().left, WindowSettings().top);
+    setGeometry(QRect(QPoint(WindowSettings().left, WindowSettings().top), size()));
 
     createControls();
     setTabOrders();
@@ -344,15 +347,15 @@ void TfrmQX::FormCreate()
 void TfrmQX::readSettings()
 {
     WindowSettings current;
-    current.left = x();
-    current.top = y();
+    current.left = geometry().left();
+    current.top = geometry().top();
     current.onTop = cbOnTop->isChecked();
     current.report = cbReport->isChecked();
     current.reportDir = cbReportDir->isChecked();
     current.lastDir = openDialogInitialDir_;
 
     const WindowSettings read = readWindowSettings(settingsFile_, current);
-    move(read.left, read.top);
+    placeClientArea(QPoint(read.left, read.top));
     cbOnTop->setChecked(read.onTop);
     cbReport->setChecked(read.report);
     cbReportDir->setChecked(read.reportDir);
@@ -362,8 +365,10 @@ void TfrmQX::readSettings()
 void TfrmQX::FormCloseQuery()
 {
     WindowSettings settings;
-    settings.left = x();
-    settings.top = y();
+    // The client area, as it is placed: reopened, the window is exactly
+    // where it was.
+    settings.left = geometry().left();
+    settings.top = geometry().top();
     settings.onTop = cbOnTop->isChecked();
     settings.report = cbReport->isChecked();
     settings.reportDir = cbReportDir->isChecked();
@@ -373,6 +378,21 @@ void TfrmQX::FormCloseQuery()
     } catch (const ProfileWriteError& e) {
         showErrorBox(this, QString::fromUtf8(e.what()));
     }
+}
+
+void TfrmQX::placeClientArea(QPoint topLeft)
+{
+    QList<QRect> screens;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary)
+        screens.append(primary->availableGeometry());
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != primary)
+            screens.append(screen->availableGeometry());
+    const QPoint designed(WindowSettings().left, WindowSettings().top);
+    const QPoint at = placeOnScreens(QRect(topLeft, sizeHint()), style()->pixelMetric(QStyle::PM_TitleBarHeight),
+                                     screens, designed);
+    setGeometry(QRect(at, size()));
 }
 
 QString TfrmQX::statusText() const
@@ -583,13 +603,13 @@ void TfrmQX::showWindow()
 
 void TfrmQX::cbOnTopClick()
 {
-    // Changing the flag recreates a shown window and hides it: keep it
-    // where it was and show it again.
+    // Changing the flag recreates a shown window and hides it: keep its
+    // client area where it was and show it again.
     const bool wasVisible = isVisible();
-    const QPoint position = pos();
+    const QRect client = geometry();
     setWindowFlag(Qt::WindowStaysOnTopHint, cbOnTop->isChecked());
     if (wasVisible) {
-        move(position);
+        setGeometry(client);
         show();
     }
     setAcceptDrops(true);

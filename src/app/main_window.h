@@ -95,6 +95,9 @@ private:
     void setTabOrders();
     void FormCreate();
     void readSettings();
+    // Puts the client area's top-left corner there, or somewhere on a
+    // screen when its title bar would be off every screen.
+    void placeClientArea(QPoint topLeft);
     void showWindow();
     void showProgress();
     // Runs one of the runs, showing an error it raises; a close asked for

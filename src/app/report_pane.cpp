@@ -1,5 +1,6 @@
 #include "report_pane.h"
 
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -41,6 +42,12 @@ void ReportPane::insertLineAtTop(const QString& line)
     cursor.insertText(line);
     if (!wasEmpty)
         cursor.insertBlock();
+    // Lines go in at the top only to close a run: its summary is what the
+    // user wants to see, not the end of the file lines.
+    cursor.movePosition(QTextCursor::Start);
+    setTextCursor(cursor);
+    verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
 }
 
 void ReportPane::clearLines()

@@ -15,6 +15,7 @@ public:
     explicit ReportPane(QWidget* parent = nullptr);
 
     void appendLine(const QString& line);
+    // Also brings the top into view.
     void insertLineAtTop(const QString& line);
     void clearLines();
     // Every line, the batch not yet shown included.

@@ -2,7 +2,11 @@
 
 RxTrayIcon::RxTrayIcon(QObject* parent) : QObject(parent)
 {
-    connect(&icon_, &QSystemTrayIcon::activated, this, &RxTrayIcon::onActivated);
+    // Queued: the click hides the icon, and the platform still delivers
+    // events of that click (the right button's context-menu event) to the
+    // icon's widget after the signal; hidden at once, the widget is gone by
+    // then.
+    connect(&icon_, &QSystemTrayIcon::activated, this, &RxTrayIcon::onActivated, Qt::QueuedConnection);
 }
 
 void RxTrayIcon::setActive(bool active)

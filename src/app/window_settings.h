@@ -6,6 +6,7 @@
 
 // The defaults are the window's state at start-up.
 struct WindowSettings {
+    // The top-left corner of the window's client area on the screen.
     int left = 193;
     int top = 113;
     bool onTop = true;

@@ -68,13 +68,13 @@ private:
     RunView& view_;
 };
 
-void closeWalk(FileCleaner& cleaner, RunView& view)
+void closeWalk(FileCleaner& cleaner, RunView& view, bool failed)
 {
     const RunState& state = cleaner.state();
     view.setCounterCaptions(foundCaption(state.FoundCount), cleanedCaption(state.CleanedCount));
     view.insertReportLineAtTop(removedLine(state.RemovedTotal));
     view.insertReportLineAtTop(totalLine(state.TotalSize));
-    endRun(cleaner, view, texts::kDirsStopped, texts::kDirsDone);
+    endRun(cleaner, view, {texts::kDirsStopped, texts::kDirsDone, texts::kDirsFailed}, failed);
 }
 
 }  // namespace
@@ -115,10 +115,10 @@ bool runDirectoryWalk(FileCleaner& cleaner, FileSystem& fs, RunView& view, const
     try {
         Walk(cleaner, fs, view).ScanDir(root);
     } catch (...) {
-        closeWalk(cleaner, view);
+        closeWalk(cleaner, view, true);
         throw;
     }
-    closeWalk(cleaner, view);
+    closeWalk(cleaner, view, false);
     return true;
 }
 

@@ -7,13 +7,13 @@
 namespace rizuvor {
 namespace {
 
-void closeListRun(FileCleaner& cleaner, RunView& view)
+void closeListRun(FileCleaner& cleaner, RunView& view, bool failed)
 {
     const RunState& state = cleaner.state();
     view.insertReportLineAtTop(texts::kSeparator);
     view.insertReportLineAtTop(removedLine(state.RemovedTotal));
     view.insertReportLineAtTop(totalLine(state.TotalSize));
-    endRun(cleaner, view, texts::kFilesStopped, texts::kFilesDone);
+    endRun(cleaner, view, {texts::kFilesStopped, texts::kFilesDone, texts::kFilesFailed}, failed);
 }
 
 }  // namespace
@@ -37,10 +37,10 @@ bool runFileList(FileCleaner& cleaner, RunView& view, std::vector<std::string> f
                 break;
         }
     } catch (...) {
-        closeListRun(cleaner, view);
+        closeListRun(cleaner, view, true);
         throw;
     }
-    closeListRun(cleaner, view);
+    closeListRun(cleaner, view, false);
     return true;
 }
 

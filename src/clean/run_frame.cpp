@@ -19,11 +19,13 @@ bool beginRun(RunState& state, RunView& view, const char* status, bool report)
     return true;
 }
 
-void endRun(FileCleaner& cleaner, RunView& view, const char* stopped, const char* done)
+void endRun(FileCleaner& cleaner, RunView& view, const EndTexts& texts, bool failed)
 {
     cleaner.letGoOfFolder();
     RunState& state = cleaner.state();
-    view.setStatusText(state.Idle ? stopped : done);
+    view.setStatusText(failed ? texts.failed : state.Idle ? texts.stopped : texts.done);
+    // An error leaves the bar where the failed file got to.
+    view.setProgressPosition(0);
     view.setOpenCaption(texts::kOpen);
     view.setRunButtonsEnabled(true);
     state.Idle = true;

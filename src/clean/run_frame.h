@@ -9,7 +9,14 @@ namespace rizuvor {
 
 // False, changing nothing, while another run is active.
 bool beginRun(RunState& state, RunView& view, const char* status, bool report);
-// stopped and done: the status texts for a run that was stopped or not.
-void endRun(FileCleaner& cleaner, RunView& view, const char* stopped, const char* done);
+// The status texts of a run's three ends.
+struct EndTexts {
+    const char* stopped;  // a stop request ended it
+    const char* done;     // every file was handled
+    const char* failed;   // an error ended it
+};
+
+// failed: an error is ending the run. The progress bar goes back to 0.
+void endRun(FileCleaner& cleaner, RunView& view, const EndTexts& texts, bool failed);
 
 }  // namespace rizuvor

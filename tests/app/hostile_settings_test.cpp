@@ -40,7 +40,7 @@ private slots:
         QFETCH(QByteArray, settings);
         WindowFixture f(settings);
 
-        QCOMPARE(f.window->pos(), QPoint(193, 113));
+        QCOMPARE(f.window->geometry().topLeft(), QPoint(193, 113));
         QVERIFY(f.child<QCheckBox>("cbOnTop")->isChecked());
         QVERIFY(!f.child<QCheckBox>("cbReport")->isChecked());
         QVERIFY(!f.child<QCheckBox>("cbReportDir")->isChecked());
@@ -54,7 +54,7 @@ private slots:
         // What the close wrote reads back as the state it wrote.
         f.window.reset();
         f.window = std::make_unique<TfrmQX>(f.settingsFile);
-        QCOMPARE(f.window->pos(), QPoint(193, 113));
+        QCOMPARE(f.window->geometry().topLeft(), QPoint(193, 113));
         QVERIFY(f.child<QCheckBox>("cbOnTop")->isChecked());
     }
 
@@ -70,7 +70,7 @@ private slots:
         auto window = std::make_unique<TfrmQX>(settingsFile);
         QDir::setCurrent(previous);
 
-        QCOMPARE(window->pos(), QPoint(193, 113));
+        QCOMPARE(window->geometry().topLeft(), QPoint(193, 113));
         QVERIFY(window->findChild<QCheckBox*>(QStringLiteral("cbOnTop"))->isChecked());
     }
 };

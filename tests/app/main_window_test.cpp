@@ -95,7 +95,7 @@ private slots:
         QVERIFY(w.windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(w.acceptDrops());
-        QCOMPARE(w.pos(), QPoint(193, 113));
+        QCOMPARE(w.geometry().topLeft(), QPoint(193, 113));
 
         QVERIFY(!f.child<QPushButton>("btnStart")->isEnabled());
         QVERIFY(f.child<QCheckBox>("cbOnTop")->isChecked());
@@ -669,7 +669,7 @@ private slots:
         QCOMPARE(buttons, 1);
         QVERIFY2(text.endsWith('.') && text.size() > 1, qPrintable(text));
         // The run closed before the error was shown.
-        QCOMPARE(f.window->statusText(), QStringLiteral("Обработка файлов завершенна"));
+        QCOMPARE(f.window->statusText(), QStringLiteral("Обработка файлов прервана ошибкой"));
         QVERIFY(f.child<QPushButton>("btnStart")->isEnabled());
         QVERIFY(f.child<QPushButton>("btnExit")->isEnabled());
         QCOMPARE(f.child<ReportPane>("reQX")->lines().size(), 3);

@@ -2,7 +2,10 @@
 // above all of them.
 #include "report_pane.h"
 
+#include <QApplication>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 
 class ReportPaneTest : public QObject {
     Q_OBJECT
@@ -32,6 +35,30 @@ private slots:
         pane.insertLineAtTop(QStringLiteral("removed"));
         pane.insertLineAtTop(QStringLiteral("total"));
         QCOMPARE(pane.lines(), QStringList({"total", "removed"}));
+    }
+
+    // After a run of many files the view was at their end; the summary
+    // lines at the top come into view, from their first character.
+    void linesAtTheTopComeIntoView()
+    {
+        ReportPane pane;
+        pane.resize(265, 87);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        for (int i = 0; i < 200; ++i)
+            pane.appendLine(QStringLiteral("Del: 500 - /a/folder/with/a/rather/long/name/picture-%1.jpg").arg(i));
+        pane.lines();  // shown
+        pane.verticalScrollBar()->setValue(pane.verticalScrollBar()->maximum());
+        pane.horizontalScrollBar()->setValue(pane.horizontalScrollBar()->maximum());
+        QVERIFY(pane.cursorForPosition(QPoint(1, 1)).blockNumber() > 100);
+
+        pane.insertLineAtTop(QStringLiteral("---------"));
+        pane.insertLineAtTop(QStringLiteral("Удаленно: 100000 байт - 97 КБ"));
+        pane.insertLineAtTop(QStringLiteral("Общий размер: 200000 байт - 195 КБ"));
+        QApplication::processEvents();
+
+        QCOMPARE(pane.cursorForPosition(QPoint(1, 1)).blockNumber(), 0);
+        QCOMPARE(pane.horizontalScrollBar()->value(), pane.horizontalScrollBar()->minimum());
     }
 
     void clearingDropsLinesNotYetShown()

@@ -48,14 +48,18 @@ private slots:
         QTest::addColumn<bool>("report");
         QTest::addColumn<bool>("reportDir");
 
-        QTest::newRow("all keys") << QByteArray("[QX]\nLeft=12\nTop=-30\nOnTop=1\nReport=1\nReportDir=1\n")
-                                  << QPoint(12, -30) << true << true << true;
+        QTest::newRow("all keys") << QByteArray("[QX]\nLeft=12\nTop=40\nOnTop=1\nReport=1\nReportDir=1\n")
+                                  << QPoint(12, 40) << true << true << true;
         QTest::newRow("OnTop=0") << QByteArray("[QX]\nOnTop=0\n") << QPoint(193, 113) << false << false << false;
         QTest::newRow("OnTop=2 is on") << QByteArray("[QX]\nOnTop=2\n") << QPoint(193, 113) << true << false << false;
         QTest::newRow("OnTop=yes keeps the default") << QByteArray("[QX]\nOnTop=yes\n") << QPoint(193, 113) << true
                                                      << false << false;
-        QTest::newRow("Left=12px keeps the default") << QByteArray("[QX]\nLeft=12px\nTop=7\n") << QPoint(193, 7)
+        QTest::newRow("Left=12px keeps the default") << QByteArray("[QX]\nLeft=12px\nTop=47\n") << QPoint(193, 47)
                                                      << true << false << false;
+        QTest::newRow("title bar above the screen") << QByteArray("[QX]\nLeft=12\nTop=-30\n") << QPoint(193, 113)
+                                                    << true << false << false;
+        QTest::newRow("right of every screen") << QByteArray("[QX]\nLeft=99999\nTop=40\n") << QPoint(193, 113)
+                                               << true << false << false;
         QTest::newRow("names in another case") << QByteArray("[qx]\nleft=5\nREPORTDIR=1\n") << QPoint(5, 113) << true
                                                << false << true;
         QTest::newRow("other section only") << QByteArray("[Other]\nLeft=5\n") << QPoint(193, 113) << true << false
@@ -72,7 +76,7 @@ private slots:
 
         WindowFixture f(settings);
 
-        QCOMPARE(f.window->pos(), position);
+        QCOMPARE(f.window->geometry().topLeft(), position);
         QCOMPARE(f.child<QCheckBox>("cbOnTop")->isChecked(), onTop);
         QCOMPARE(bool(f.window->windowFlags() & Qt::WindowStaysOnTopHint), onTop);
         QCOMPARE(f.child<QCheckBox>("cbReport")->isChecked(), report);
@@ -89,7 +93,7 @@ private slots:
         f.child<DirectoryChooser>("DirectoryListBox")->setDirectory(last);
         f.child<QCheckBox>("cbOnTop")->setChecked(false);
         f.child<QCheckBox>("cbReportDir")->setChecked(true);
-        f.window->move(40, 50);
+        f.window->setGeometry(QRect(QPoint(40, 50), f.window->size()));
 
         f.window->close();
 
@@ -151,7 +155,7 @@ private slots:
     {
         WindowFixture f;
         f.window->show();
-        f.window->move(60, 70);
+        f.window->setGeometry(QRect(QPoint(60, 70), f.window->size()));
         QTest::mouseClick(f.child<QPushButton>("bbtnMinTray"), Qt::LeftButton);
         QVERIFY(!f.window->isVisible());
 

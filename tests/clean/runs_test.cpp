@@ -145,12 +145,24 @@ TEST_F(Runs, JobErrorEndsTheRunAfterItsClosingSteps)
     view.betweenFiles = [&](int) { fs::create_directory(dir / kTempName); };  // "$.tmp" can no longer be made
     EXPECT_THROW(runFileList(cleaner, view, {a, b}, true), IoError);
     EXPECT_EQ(readFile(b), kJunkyJpeg);
-    EXPECT_EQ(view.statuses.back(), "Обработка файлов завершенна");
+    EXPECT_EQ(view.statuses.back(), "Обработка файлов прервана ошибкой");
+    EXPECT_EQ(view.lastProgress, 0);
     EXPECT_EQ(view.reportLines(), (Lines{totalLine(static_cast<std::int64_t>(kJunkyJpeg.size())), removedLine(500),
                                          "---------", "Del: 500 - " + a}));
     EXPECT_EQ(view.counters.size(), 1u);
     EXPECT_FALSE(state.Active);
     EXPECT_TRUE(state.Idle);
+}
+
+TEST_F(Runs, JobErrorEndsTheWalkWithItsOwnStatus)
+{
+    const std::string a = make("tree/a.jpg", kJunkyJpeg);
+    fs::create_directory(dir / kTempName);  // "$.tmp" cannot be made
+    EXPECT_THROW(runDirectoryWalk(cleaner, files, view, (dir.path() / "tree").string(), true), IoError);
+    EXPECT_EQ(readFile(a), kJunkyJpeg);
+    EXPECT_EQ(view.statuses, (Lines{"Идёт обработка каталогов", "Обработка каталогов прервана ошибкой"}));
+    EXPECT_EQ(view.lastProgress, 0);
+    EXPECT_FALSE(state.Active);
 }
 
 // Whether another job could take the folder now.
