@@ -1,5 +1,6 @@
 #include "file_cleaner.h"
 
+#include "escaped_name.h"
 #include "gif_pass.h"
 #include "jpeg_pass.h"
 #include "stream.h"
@@ -155,12 +156,12 @@ void FileCleaner::CleanFile(const std::string& path, JobOutput& output)
 
     if (replaces) {
         if (state_.ReportOn)
-            output.appendReportLine("Del: " + std::to_string(state_.PassResult) + " - " + path);
+            output.appendReportLine("Del: " + std::to_string(state_.PassResult) + " - " + escapedName(path));
         state_.CleanedCount += 1;
         state_.RemovedTotal += state_.PassResult;
         state_.TotalSize += size;
     } else if (state_.ReportOn && state_.PassResult != -1) {
-        output.appendReportLine("none - " + path);
+        output.appendReportLine("none - " + escapedName(path));
         state_.TotalSize += size;
     }
 }

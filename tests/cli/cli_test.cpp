@@ -100,6 +100,15 @@ TEST_F(Cli, TakesNamesThatLookLikeOptionsAfterDoubleDash)
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "Del: 100 - -odd name.jpg");
 }
 
+TEST_F(Cli, ReportLineOfANameWithANewlineStaysOneLine)
+{
+    make("new\nline.jpg", kJunkyJpeg);
+    const ProcessResult r = cli({"--report", "new\nline.jpg"}, dir.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find("Общий")), "Del: 100 - new\\nline.jpg\n");
+    EXPECT_EQ(readFile(dir / "new\nline.jpg"), jpeg::baseline());
+}
+
 struct UsageCase {
     const char* name;
     std::vector<std::string> args;
