@@ -10,6 +10,7 @@
 #include "list_run.h"
 #include "profile_file.h"
 #include "report_pane.h"
+#include "run_error_text.h"
 #include "texts.h"
 #include "tray_icon.h"
 #include "window_placement.h"
@@ -21,6 +22,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -509,12 +511,22 @@ void TfrmQX::showProgress()
 // --- Handlers -------------------------------------------------------------
 
 template <typename Run>
-void TfrmQX::runGuarded(Run run)
+void TfrmQX::runGuarded(const char* failedStatus, Run run)
 {
+    const QString folder = DirectoryListBox->directory();
+    // The working folder entered anew by its path: one deleted and made
+    // again under the same name is the folder the user sees.
+    if (!state_.Active && !QDir::setCurrent(folder)) {
+        sbQXPanel->setText(fromEngine(failedStatus));
+        setProgressPosition(0);
+        showProgress();
+        showErrorBox(this, kWorkingFolderGone.arg(folder));
+        return;
+    }
     try {
         run();
     } catch (const std::exception& e) {
-        showErrorBox(this, QString::fromUtf8(e.what()));
+        showErrorBox(this, runErrorText(e, folder));
     }
     if (closeAfterRun_ && !state_.Active) {
         closeAfterRun_ = false;
@@ -555,13 +567,15 @@ void TfrmQX::btnStartClick()
     files.reserve(FileList.size());
     for (const QString& path : FileList)
         files.push_back(toEnginePath(path));
-    runGuarded([&] { rizuvor::runFileList(cleaner_, *this, std::move(files), cbReport->isChecked()); });
+    runGuarded(rizuvor::texts::kFilesFailed,
+               [&] { rizuvor::runFileList(cleaner_, *this, std::move(files), cbReport->isChecked()); });
 }
 
 void TfrmQX::btnDirClick()
 {
     const std::string root = toEnginePath(DirectoryListBox->directory());
-    runGuarded([&] { rizuvor::runDirectoryWalk(cleaner_, fileSystem_, *this, root, cbReportDir->isChecked()); });
+    runGuarded(rizuvor::texts::kDirsFailed,
+               [&] { rizuvor::runDirectoryWalk(cleaner_, fileSystem_, *this, root, cbReportDir->isChecked()); });
 }
 
 void TfrmQX::btnExitClick()

@@ -100,10 +100,11 @@ private:
     void placeClientArea(QPoint topLeft);
     void showWindow();
     void showProgress();
-    // Runs one of the runs, showing an error it raises; a close asked for
-    // during the run happens once it is over.
+    // Runs one of the runs in the chooser's folder, showing an error it
+    // raises; failedStatus: the status when the folder is gone. A close
+    // asked for during the run happens once it is over.
     template <typename Run>
-    void runGuarded(Run run);
+    void runGuarded(const char* failedStatus, Run run);
 
     QTabWidget* pcQX = nullptr;
     QWidget* tsMain = nullptr;

@@ -242,7 +242,7 @@ void replaceAcrossFileSystems(const std::string& from, const std::string& to, co
                 std::uint8_t chunk[64 * 1024];
                 const std::size_t got = source.readAt(done, chunk, sizeof chunk);
                 if (got == 0)
-                    throw IoError("Unexpected end of file " + from);
+                    throw IoError("Unexpected end of file", from);
                 copy.writeAt(done, chunk, got);
                 step = static_cast<std::int64_t>(got);
             }
@@ -430,7 +430,7 @@ void PosixFileSystem::replace(const std::string& from, const std::string& to, co
 {
     forgetChecked();
     if (to == openedPath_ && !sameAsOpened(to))
-        throw IoError("Cannot replace " + to + ": it changed while it was being cleaned");
+        throw IoError("Cannot replace", to, std::string(kChangedWhileCleaned));
     const bool ownedAlready =
         from == createdPath_ && attributes.owner == createdOwner_ && attributes.group == createdGroup_;
     createdPath_.clear();

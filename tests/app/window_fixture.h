@@ -37,6 +37,12 @@ inline QString writeTextFile(const QDir& dir, const QString& name, const QByteAr
     return path;
 }
 
+inline QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
 inline qint64 sizeOf(const QString& path)
 {
     return QFileInfo(path).size();

@@ -13,12 +13,6 @@ using namespace window_test;
 
 namespace {
 
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 QByteArray startUpSettings(const QString& lastDir)
 {
     return "[QX]\nLeft=193\nTop=113\nOnTop=1\nReport=0\nReportDir=0\nLastDir=" + lastDir.toUtf8() + "\n";

@@ -1,0 +1,70 @@
+#include "run_error_text.h"
+
+#include "escaped_name.h"
+#include "file_cleaner.h"
+#include "io_error.h"
+#include "window_texts.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+using namespace window_texts;
+
+namespace {
+
+QString shownName(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(rizuvor::escapedName(path)));
+}
+
+QString shownAction(const std::string& action)
+{
+    const auto found = std::find_if(std::begin(kErrorActions), std::end(kErrorActions),
+                                    [&](const ErrorAction& known) { return action == known.engine; });
+    return found == std::end(kErrorActions) ? QString() : found->shown;
+}
+
+QString reasonOf(const rizuvor::IoError& error)
+{
+    if (error.errnum() != 0)
+        return systemReason(error.errnum());
+    if (error.reason() == rizuvor::kChangedWhileCleaned)
+        return kChangedWhileCleaned;
+    return QString::fromStdString(error.reason());
+}
+
+// The temporary copy or the working folder itself failed, not a picture.
+bool aboutTheWorkingFolder(const rizuvor::IoError& error)
+{
+    return error.path() == rizuvor::kTempName || error.path() == ".";
+}
+
+}  // namespace
+
+QString systemReason(int errnum)
+{
+    const auto found = std::find_if(std::begin(kSystemReasons), std::end(kSystemReasons),
+                                    [&](const SystemReason& known) { return known.errnum == errnum; });
+    if (found != std::end(kSystemReasons))
+        return found->shown;
+    return QString::fromLocal8Bit(std::strerror(errnum));
+}
+
+QString runErrorText(const std::exception& error, const QString& workingFolder)
+{
+    const auto* io = dynamic_cast<const rizuvor::IoError*>(&error);
+    const QString action = io ? shownAction(io->action()) : QString();
+    if (action.isEmpty())
+        return kOtherError.arg(QString::fromUtf8(error.what()));
+
+    const QString reason = reasonOf(*io);
+    const QString folder = shownName(QFile::encodeName(workingFolder).toStdString());
+    if (io->path() == ".")
+        return kLockWorkingFolder.arg(folder, reason);
+    if (aboutTheWorkingFolder(*io) && io->errnum() != 0)
+        return kWorkingFolderError.arg(action, folder, reason);
+    return kFileError.arg(action, shownName(io->path()), reason);
+}
