@@ -2,10 +2,12 @@
 
 #include <QCollator>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QStyle>
 
 #include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -28,9 +30,10 @@ bool DirectoryChooser::setDirectory(const QString& dir)
     const QString target = QDir::cleanPath(QDir(directory_).absoluteFilePath(dir));
     if (target == directory_)
         return false;
-    const QFileInfo info(target);
-    if (!info.isDir() || !info.isExecutable() || !QDir::setCurrent(target))
+    if (::chdir(QFile::encodeName(target).constData()) != 0) {
+        lastError_ = errno;
         return false;
+    }
     directory_ = target;
     fill();
     emit directoryChanged(directory_);
@@ -49,7 +52,7 @@ void DirectoryChooser::fill()
         path += '/' + parts[i];
         addEntry(path, parts[i], static_cast<int>(i) + 1, true);
     }
-    QListWidgetItem* current = item(count() - 1);
+    QListWidgetItem* current = currentDirectoryItem();
 
     QStringList subfolders = QDir(directory_).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     QCollator collator;
@@ -70,7 +73,19 @@ void DirectoryChooser::addEntry(const QString& path, const QString& name, int de
     entry->setData(kPathRole, path);
 }
 
-void DirectoryChooser::openEntry(QListWidgetItem* item)
+QListWidgetItem* DirectoryChooser::currentDirectoryItem() const
 {
-    setDirectory(item->data(kPathRole).toString());
+    for (int row = count() - 1; row >= 0; --row)
+        if (item(row)->data(kPathRole).toString() == directory_)
+            return item(row);
+    return nullptr;
+}
+
+void DirectoryChooser::openEntry(QListWidgetItem* entry)
+{
+    const QString path = entry->data(kPathRole).toString();
+    if (setDirectory(path) || path == directory_)
+        return;
+    setCurrentItem(currentDirectoryItem());
+    emit cannotEnter(path, lastError_);
 }

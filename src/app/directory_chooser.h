@@ -21,11 +21,17 @@ public:
 
 signals:
     void directoryChanged(const QString& dir);
+    // An entry the user opened could not be entered; the current directory
+    // stays highlighted. errnum: the system's reason.
+    void cannotEnter(const QString& dir, int errnum);
 
 private:
     void fill();
     void addEntry(const QString& path, const QString& name, int depth, bool onPath);
     void openEntry(QListWidgetItem* item);
+    // The row of the directory itself, the last folder on its path.
+    QListWidgetItem* currentDirectoryItem() const;
 
     QString directory_;
+    int lastError_ = 0;  // why the last setDirectory did not move
 };

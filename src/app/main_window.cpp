@@ -231,6 +231,9 @@ QWidget* TfrmQX::createAdditionPage()
     DirectoryListBox->setObjectName(QStringLiteral("DirectoryListBox"));
     DirectoryListBox->setMinimumSize(249, 113);
     connect(DirectoryListBox, &DirectoryChooser::directoryChanged, this, &TfrmQX::DirectoryListBoxChange);
+    connect(DirectoryListBox, &DirectoryChooser::cannotEnter, this, [this](const QString& dir, int errnum) {
+        showErrorBox(this, kCannotOpenFolder.arg(dir, systemReason(errnum)));
+    });
 
     DriveComboBox = new DriveSelector(DirectoryListBox, gbDir);
     DriveComboBox->setObjectName(QStringLiteral("DriveComboBox"));
@@ -424,6 +427,8 @@ void TfrmQX::setRunButtonsEnabled(bool enabled)
 {
     btnExit->setEnabled(enabled);
     btnStart->setEnabled(enabled);
+    // No run starts inside another: the walk's start button waits as well.
+    btnDir->setEnabled(enabled);
     if (enabled)
         showProgress();  // the run is over: the bar shows where it ended
 }

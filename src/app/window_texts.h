@@ -87,6 +87,9 @@ inline const QString kWorkingFolderError =
 inline const QString kLockWorkingFolder = QStringLiteral("Не удалось занять рабочую папку «%1»: %2. ") + kChooseAnotherFolder;
 // %1 the working folder.
 inline const QString kWorkingFolderGone = QStringLiteral("Рабочей папки «%1» больше нет. ") + kChooseAnotherFolder;
+// A folder opened in the directory chooser that cannot be entered: %1 the
+// folder, %2 the reason.
+inline const QString kCannotOpenFolder = QStringLiteral("Не удалось открыть папку «%1»: %2.");
 // An error the window has no words of its own for: %1 the engine's text.
 inline const QString kOtherError = QStringLiteral("Обработка прервана ошибкой: %1");
 

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <unistd.h>
+
 class DirectoryChooserTest : public QObject {
     Q_OBJECT
 
@@ -100,6 +103,47 @@ private slots:
 
         QCOMPARE(chooser.directory(), start_ + QStringLiteral("/alpha"));
         QCOMPARE(QDir::currentPath(), start_ + QStringLiteral("/alpha"));
+    }
+
+    // The highlight stays on the folder the chooser is in, so that what is
+    // highlighted is what the walk's start button walks.
+    void entryThatCannotBeEnteredKeepsTheHighlight_data()
+    {
+        QTest::addColumn<bool>("removed");  // else: no permission to enter
+        QTest::addColumn<int>("errnum");
+        QTest::newRow("removed meanwhile") << true << ENOENT;
+        QTest::newRow("no permission") << false << EACCES;
+    }
+
+    void entryThatCannotBeEnteredKeepsTheHighlight()
+    {
+        QFETCH(bool, removed);
+        QFETCH(int, errnum);
+        if (!removed && ::geteuid() == 0)
+            QSKIP("root enters any folder");
+        DirectoryChooser chooser;
+        chooser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+        const QString alpha = start_ + QStringLiteral("/alpha");
+        QListWidgetItem* entry = chooser.findItems(QStringLiteral("alpha"), Qt::MatchEndsWith).value(0);
+        QVERIFY(entry);
+        if (removed)
+            QVERIFY(QDir(alpha).removeRecursively());
+        else
+            QVERIFY(QFile::setPermissions(alpha, QFile::ReadOwner));
+        QSignalSpy refusals(&chooser, &DirectoryChooser::cannotEnter);
+
+        const QPoint centre = chooser.visualItemRect(entry).center();
+        QTest::mouseClick(chooser.viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(chooser.viewport(), Qt::LeftButton, {}, centre);
+        QFile::setPermissions(alpha, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        QCOMPARE(chooser.directory(), start_);
+        QCOMPARE(QDir::currentPath(), start_);
+        QCOMPARE(chooser.currentItem()->text().trimmed(), QStringLiteral("start"));
+        QCOMPARE(refusals.size(), 1);
+        QCOMPARE(refusals.first().at(0).toString(), alpha);
+        QCOMPARE(refusals.first().at(1).toInt(), errnum);
     }
 
     void driveSelectorFollowsTheChooser()

@@ -399,9 +399,11 @@ private slots:
 
         bool dropAccepted = true;
         bool dialogOpened = false;
+        bool walkStartEnabled = true;
         QString captionDuringRun;
         afterFirstFile([&] {
             captionDuringRun = f.child<QPushButton>("btnOpen")->text();
+            walkStartEnabled = f.child<QPushButton>("btnDir")->isEnabled();
             dropAccepted = dropOnto(*f.window, {other});
             QTest::mouseClick(f.child<QPushButton>("btnDir"), Qt::LeftButton);
             // A dialog opened by the stop click would be closed here.
@@ -416,6 +418,8 @@ private slots:
         QTest::mouseClick(f.child<QPushButton>("btnStart"), Qt::LeftButton);
 
         QCOMPARE(captionDuringRun, QStringLiteral("Остановить"));
+        QVERIFY(!walkStartEnabled);
+        QVERIFY(f.child<QPushButton>("btnDir")->isEnabled());
         QVERIFY(!dropAccepted);
         QVERIFY(!dialogOpened);
         QCOMPARE(f.window->statusText(), QStringLiteral("Обработка файлов прервана"));

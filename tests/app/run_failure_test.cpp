@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <sys/mount.h>
 #include <unistd.h>
@@ -147,6 +148,37 @@ private slots:
         if (QFile::exists(picture))
             QCOMPARE(contentOf(picture) == original, !cleaned);
         QVERIFY(!QFile::exists(QDir(work).filePath(QStringLiteral("$.tmp"))));
+    }
+
+    void folderThatCannotBeOpenedIsNamed()
+    {
+        WindowFixture f;
+        QVERIFY(f.work().mkpath(QStringLiteral("parent/gone")));
+        const QString parent = f.work().filePath(QStringLiteral("parent"));
+        const QString gone = f.work().filePath(QStringLiteral("parent/gone"));
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        f.child<QTabWidget>("pcQX")->setCurrentIndex(1);
+        auto* chooser = f.child<DirectoryChooser>("DirectoryListBox");
+        QVERIFY(chooser->setDirectory(parent));
+        QListWidgetItem* entry = chooser->findItems(QStringLiteral("gone"), Qt::MatchEndsWith).value(0);
+        QVERIFY(entry);
+        QVERIFY(QDir(gone).removeRecursively());
+
+        QString shown;
+        whenModalShows(f.window.get(), [&](QWidget* modal) {
+            auto* messageBox = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(messageBox);
+            shown = messageBox->text();
+            messageBox->button(QMessageBox::Ok)->click();
+        });
+        const QPoint centre = chooser->visualItemRect(entry).center();
+        QTest::mouseClick(chooser->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(chooser->viewport(), Qt::LeftButton, {}, centre);
+
+        QCOMPARE(shown, QStringLiteral("Не удалось открыть папку «%1»: Нет такого файла или каталога.").arg(gone));
+        QCOMPARE(chooser->directory(), parent);
+        QCOMPARE(chooser->currentItem()->text().trimmed(), QStringLiteral("parent"));
     }
 
     // A run re-enters the folder by its path: the copy goes into the folder
