@@ -8,7 +8,8 @@ base=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-base-dev-tools libgl-dev
       libjpeg-turbo-progs giflib-tools
       clang libclang-rt-14-dev
-      xvfb xauth fonts-dejavu-core)
+      xvfb xauth fonts-dejavu-core
+      openbox trayer xdotool wmctrl x11-utils)
 bench=(hyperfine time libimage-exiftool-perl jhead exiv2 gifsicle)
 
 wanted=("${base[@]}")
