@@ -10,6 +10,10 @@ namespace {
 void closeListRun(FileCleaner& cleaner, RunView& view, bool failed)
 {
     const RunState& state = cleaner.state();
+    // The counters of the files before the failing one: the labels may
+    // still show the last run's.
+    if (failed)
+        view.setCounterCaptions(foundCaption(state.FoundCount), cleanedCaption(state.CleanedCount));
     view.insertReportLineAtTop(texts::kSeparator);
     view.insertReportLineAtTop(removedLine(state.RemovedTotal));
     view.insertReportLineAtTop(totalLine(state.TotalSize));

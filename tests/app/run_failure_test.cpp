@@ -70,18 +70,23 @@ private slots:
     {
         QTest::addColumn<Failure>("failure");
         QTest::addColumn<bool>("cleaned");
-        QTest::newRow("read-only working folder") << Failure::ReadOnlyWorkingFolder << false;
-        QTest::newRow("working folder deleted") << Failure::WorkingFolderDeleted << false;
-        QTest::newRow("working folder deleted and made again") << Failure::WorkingFolderDeletedAndMadeAgain << true;
-        QTest::newRow("read-only file") << Failure::ReadOnlyFile << false;
-        QTest::newRow("file deleted after it was chosen") << Failure::FileDeletedAfterItWasChosen << false;
-        QTest::newRow("file in a folder that cannot be written") << Failure::FileInAFolderThatCannotBeWritten << false;
+        QTest::addColumn<QString>("found");  // the found counter after the run
+        QTest::newRow("read-only working folder") << Failure::ReadOnlyWorkingFolder << false << "0";
+        // No run starts: the counter keeps what it showed.
+        QTest::newRow("working folder deleted") << Failure::WorkingFolderDeleted << false << "";
+        QTest::newRow("working folder deleted and made again") << Failure::WorkingFolderDeletedAndMadeAgain << true
+                                                               << "1";
+        QTest::newRow("read-only file") << Failure::ReadOnlyFile << false << "0";
+        QTest::newRow("file deleted after it was chosen") << Failure::FileDeletedAfterItWasChosen << false << "0";
+        QTest::newRow("file in a folder that cannot be written") << Failure::FileInAFolderThatCannotBeWritten << false
+                                                                 << "0";
     }
 
     void failureMessages()
     {
         QFETCH(Failure, failure);
         QFETCH(bool, cleaned);
+        QFETCH(QString, found);
         WindowFixture f;
         QVERIFY(f.work().mkdir(QStringLiteral("work")) && f.work().mkdir(QStringLiteral("pictures")));
         const QString work = f.work().filePath(QStringLiteral("work"));
@@ -143,6 +148,7 @@ private slots:
 
         QCOMPARE(shown, box);
         QCOMPARE(f.window->statusText(), status);
+        QCOMPARE(f.child<QLabel>("lblFileAll")->text(), QStringLiteral("Обнаруженно файлов:") + found);
         QCOMPARE(f.child<QProgressBar>("pbQX")->value(), 0);
         QVERIFY(f.child<QPushButton>("btnStart")->isEnabled());
         if (QFile::exists(picture))

@@ -149,7 +149,8 @@ TEST_F(Runs, JobErrorEndsTheRunAfterItsClosingSteps)
     EXPECT_EQ(view.lastProgress, 0);
     EXPECT_EQ(view.reportLines(), (Lines{totalLine(static_cast<std::int64_t>(kJunkyJpeg.size())), removedLine(500),
                                          "---------", "Del: 500 - " + a}));
-    EXPECT_EQ(view.counters.size(), 1u);
+    EXPECT_EQ(view.counters, (Lines{"Обнаруженно файлов:1 | Обработано файлов:1",
+                                    "Обнаруженно файлов:1 | Обработано файлов:1"}));
     EXPECT_FALSE(state.Active);
     EXPECT_TRUE(state.Idle);
 }
