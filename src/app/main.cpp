@@ -2,6 +2,7 @@
 // ends; otherwise the window opens with the settings beside the executable.
 #include "app_icons.h"
 #include "main_window.h"
+#include "qt_dialog_texts.h"
 #include "single_instance.h"
 #include "window_settings.h"
 #include "window_texts.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTextStream>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -34,6 +36,8 @@ void logHandledRestoreRequests(InstanceServer& server)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QTranslator qtDialogTexts;
+    installQtDialogTexts(app, qtDialogTexts);
     QApplication::setApplicationName(window_texts::kCaption);
     QApplication::setApplicationDisplayName(window_texts::kCaption);
     QApplication::setWindowIcon(programIcon());

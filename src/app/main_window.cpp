@@ -380,8 +380,8 @@ void TfrmQX::FormCloseQuery()
     settings.lastDir = DirectoryListBox->directory();
     try {
         writeWindowSettings(settingsFile_, settings);
-    } catch (const ProfileWriteError& e) {
-        showErrorBox(this, QString::fromUtf8(e.what()));
+    } catch (const ProfileWriteError&) {
+        showErrorBox(this, kSettingsNotWritten.arg(QFileInfo(settingsFile_).absoluteFilePath()));
     }
 }
 

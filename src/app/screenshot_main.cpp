@@ -5,6 +5,7 @@
 // where the temporary copy cannot be made, and saves the error box and the
 // window after it (rizuvor-error-box.png, rizuvor-main-after-error.png).
 #include "main_window.h"
+#include "qt_dialog_texts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -62,6 +64,8 @@ bool saveError(TfrmQX& window, const QDir& outDir, const QString& firstFile, con
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QTranslator qtDialogTexts;
+    installQtDialogTexts(app, qtDialogTexts);
     const QStringList args = QApplication::arguments().mid(1);
     if (args.isEmpty()) {
         std::fputs("usage: rizuvor-screenshot OUTDIR [FILE...]\n", stderr);

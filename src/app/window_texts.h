@@ -87,6 +87,8 @@ inline const QString kWorkingFolderError =
 inline const QString kLockWorkingFolder = QStringLiteral("Не удалось занять рабочую папку «%1»: %2. ") + kChooseAnotherFolder;
 // %1 the working folder.
 inline const QString kWorkingFolderGone = QStringLiteral("Рабочей папки «%1» больше нет. ") + kChooseAnotherFolder;
+// The settings file could not be written at a close: %1 the file.
+inline const QString kSettingsNotWritten = QStringLiteral("Не удалось записать настройки в файл «%1».");
 // A folder opened in the directory chooser that cannot be entered: %1 the
 // folder, %2 the reason.
 inline const QString kCannotOpenFolder = QStringLiteral("Не удалось открыть папку «%1»: %2.");

@@ -177,7 +177,7 @@ private slots:
         QTest::mouseClick(f.child<QPushButton>("btnExit"), Qt::LeftButton);
 
         QCOMPARE(caption, QStringLiteral("Rizuvor"));
-        QCOMPARE(text, QStringLiteral("Unable to write to ") + f.settingsFile + '.');
+        QCOMPARE(text, QStringLiteral("Не удалось записать настройки в файл «%1».").arg(f.settingsFile));
         QVERIFY(!f.window->isVisible());
         QCOMPARE(closes.size(), 1);
     }
