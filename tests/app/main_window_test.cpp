@@ -328,6 +328,25 @@ private slots:
         QCOMPARE(f.window->fileList().size(), 3);  // the same list can run again
     }
 
+    // A newline in a name would split its line in two, the second half
+    // looking like another file.
+    void nameWithANewlineStaysOnItsLine()
+    {
+        WindowFixture f;
+        const QString picture = f.work().filePath(QStringLiteral("new\nline.jpg"));
+        QVERIFY(QFile::rename(copyFromCorpus(QStringLiteral("app13.jpg"), f.work()), picture));
+        f.child<QCheckBox>("cbReport")->setChecked(true);
+        QVERIFY(dropOnto(*f.window, {picture}));
+
+        QTest::mouseClick(f.child<QPushButton>("btnStart"), Qt::LeftButton);
+
+        const QStringList lines = f.child<ReportPane>("reQX")->lines();
+        QCOMPARE(lines.size(), 4);
+        QVERIFY2(lines[3].startsWith(QStringLiteral("Del: "))
+                     && lines[3].endsWith(QStringLiteral(" - ") + f.workDir() + QStringLiteral("/new\\nline.jpg")),
+                 qPrintable(lines[3]));
+    }
+
     void walkFromItsStartButton()
     {
         WindowFixture f;
