@@ -10,6 +10,7 @@
 #include "list_run.h"
 #include "profile_file.h"
 #include "report_pane.h"
+#include "skip_texts.h"
 #include "texts.h"
 #include "tray_icon.h"
 #include "window_settings.h"
@@ -35,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 using namespace window_texts;
 
@@ -491,16 +493,31 @@ void TfrmQX::showProgress()
 template <typename Run>
 void TfrmQX::runGuarded(Run run)
 {
+    skippedLines_.clear();
     try {
         run();
     } catch (const std::exception& e) {
+        appendSkippedLines();
         showErrorBox(this, QString::fromUtf8(e.what()));
     }
+    appendSkippedLines();
     if (closeAfterRun_ && !state_.Active) {
         closeAfterRun_ = false;
         closingAfterRun_ = true;
         close();
     }
+}
+
+void TfrmQX::fileSkipped(const std::string& path, const rizuvor::Skip& skip, bool)
+{
+    if (state_.ReportOn)
+        skippedLines_.append(skippedLine(fromEngine(path), skip));
+}
+
+void TfrmQX::appendSkippedLines()
+{
+    for (const QString& line : std::exchange(skippedLines_, {}))
+        reQX->appendLine(line);
 }
 
 void TfrmQX::btnOpenClick()

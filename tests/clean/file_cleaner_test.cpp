@@ -298,7 +298,7 @@ TEST_F(Job, TempNameThatIsALinkIsNeverFollowed)
 // A platform whose replacement fails, as when the disk is pulled away.
 class FailingReplace : public PosixFileSystem {
 public:
-    void replace(const std::string&, const std::string& to, const FileAttributes&) override
+    void replace(const std::string&, const std::string& to, const FileAttributes&, bool) override
     {
         throw IoError("Cannot replace " + to + ": Input/output error");
     }
@@ -327,7 +327,7 @@ TEST_F(Job, FailedReplacementLeavesTheFileAndRaises)
 
 TEST_F(Job, DryRunReportsAndChangesNothing)
 {
-    FileCleaner dry(files, state, true);
+    FileCleaner dry(files, state, {.dryRun = true});
     const Bytes jpegSource = jpeg::baselineWith(jpeg::segmentOfLength(0xE1, 28));
     const Bytes gifSource = gif::minimal() + ascii("trailing");
     const std::string a = make("a.jpg", jpegSource);
