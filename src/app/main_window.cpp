@@ -263,9 +263,14 @@ QWidget* TfrmQX::createAdditionPage()
     groupLayout->addWidget(lblDir);
     groupLayout->addLayout(bottom);
 
+    cbSync = new QCheckBox(kSync, page);
+    cbSync->setObjectName(QStringLiteral("cbSync"));
+    cbSync->setToolTip(kSyncHint);
+
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 4);
     layout->addWidget(gbDir);
+    layout->addWidget(cbSync);
     return page;
 }
 
@@ -352,6 +357,7 @@ void TfrmQX::readSettings()
     current.report = cbReport->isChecked();
     current.reportDir = cbReportDir->isChecked();
     current.lastDir = openDialogInitialDir_;
+    current.sync = cbSync->isChecked();
 
     const WindowSettings read = readWindowSettings(settingsFile_, current);
     move(read.left, read.top);
@@ -359,6 +365,7 @@ void TfrmQX::readSettings()
     cbReport->setChecked(read.report);
     cbReportDir->setChecked(read.reportDir);
     openDialogInitialDir_ = plainDirectory(read.lastDir);
+    cbSync->setChecked(read.sync);
 }
 
 void TfrmQX::FormCloseQuery()
@@ -370,6 +377,7 @@ void TfrmQX::FormCloseQuery()
     settings.report = cbReport->isChecked();
     settings.reportDir = cbReportDir->isChecked();
     settings.lastDir = DirectoryListBox->directory();
+    settings.sync = cbSync->isChecked();
     try {
         writeWindowSettings(settingsFile_, settings);
     } catch (const ProfileWriteError& e) {
@@ -552,12 +560,14 @@ void TfrmQX::btnStartClick()
     files.reserve(FileList.size());
     for (const QString& path : FileList)
         files.push_back(toEnginePath(path));
+    cleaner_.setSynced(cbSync->isChecked());
     runGuarded([&] { rizuvor::runFileList(cleaner_, *this, std::move(files), cbReport->isChecked()); });
 }
 
 void TfrmQX::btnDirClick()
 {
     const std::string root = toEnginePath(DirectoryListBox->directory());
+    cleaner_.setSynced(cbSync->isChecked());
     runGuarded([&] { rizuvor::runDirectoryWalk(cleaner_, fileSystem_, *this, root, cbReportDir->isChecked()); });
 }
 

@@ -137,6 +137,7 @@ private:
     QComboBox* cbTypeFile = nullptr;
     DriveSelector* DriveComboBox = nullptr;
     QCheckBox* cbReportDir = nullptr;
+    QCheckBox* cbSync = nullptr;
 
     QString settingsFile_;
     QString openDialogInitialDir_;
