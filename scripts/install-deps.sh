@@ -6,7 +6,7 @@ set -euo pipefail
 base=(build-essential cmake ninja-build pkg-config
       libgtest-dev libgmock-dev
       qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
-      libjpeg-turbo-progs giflib-tools
+      libjpeg-turbo-progs giflib-tools acl attr strace
       clang libclang-rt-14-dev
       xvfb xauth fonts-dejavu-core
       openbox trayer xdotool wmctrl x11-utils)

@@ -6,11 +6,14 @@
 #include "directory_walk.h"
 #include "drive_selector.h"
 #include "error_box.h"
+#include "escaped_name.h"
 #include "link_label.h"
 #include "list_run.h"
 #include "profile_file.h"
 #include "report_pane.h"
 #include "run_error_text.h"
+#include "system_reason.h"
+#include "skip_texts.h"
 #include "texts.h"
 #include "tray_icon.h"
 #include "window_placement.h"
@@ -40,6 +43,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 using namespace window_texts;
 
@@ -269,9 +273,14 @@ QWidget* TfrmQX::createAdditionPage()
     groupLayout->addWidget(lblDir);
     groupLayout->addLayout(bottom);
 
+    cbSync = new QCheckBox(kSync, page);
+    cbSync->setObjectName(QStringLiteral("cbSync"));
+    cbSync->setToolTip(kSyncHint);
+
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 4);
     layout->addWidget(gbDir);
+    layout->addWidget(cbSync);
     return page;
 }
 
@@ -358,6 +367,7 @@ void TfrmQX::readSettings()
     current.report = cbReport->isChecked();
     current.reportDir = cbReportDir->isChecked();
     current.lastDir = openDialogInitialDir_;
+    current.sync = cbSync->isChecked();
 
     const WindowSettings read = readWindowSettings(settingsFile_, current);
     placeClientArea(QPoint(read.left, read.top));
@@ -365,6 +375,7 @@ void TfrmQX::readSettings()
     cbReport->setChecked(read.report);
     cbReportDir->setChecked(read.reportDir);
     openDialogInitialDir_ = plainDirectory(read.lastDir);
+    cbSync->setChecked(read.sync);
 }
 
 void TfrmQX::FormCloseQuery()
@@ -378,6 +389,7 @@ void TfrmQX::FormCloseQuery()
     settings.report = cbReport->isChecked();
     settings.reportDir = cbReportDir->isChecked();
     settings.lastDir = DirectoryListBox->directory();
+    settings.sync = cbSync->isChecked();
     try {
         writeWindowSettings(settingsFile_, settings);
     } catch (const ProfileWriteError&) {
@@ -528,16 +540,31 @@ void TfrmQX::runGuarded(const char* failedStatus, Run run)
         showErrorBox(this, kWorkingFolderGone.arg(folder));
         return;
     }
+    skippedLines_.clear();
     try {
         run();
     } catch (const std::exception& e) {
+        appendSkippedLines();
         showErrorBox(this, runErrorText(e, folder));
     }
+    appendSkippedLines();
     if (closeAfterRun_ && !state_.Active) {
         closeAfterRun_ = false;
         closingAfterRun_ = true;
         close();
     }
+}
+
+void TfrmQX::fileSkipped(const std::string& path, const rizuvor::Skip& skip, bool)
+{
+    if (state_.ReportOn)
+        skippedLines_.append(skippedLine(fromEngine(rizuvor::escapedName(path)), skip));
+}
+
+void TfrmQX::appendSkippedLines()
+{
+    for (const QString& line : std::exchange(skippedLines_, {}))
+        reQX->appendLine(line);
 }
 
 void TfrmQX::btnOpenClick()
@@ -572,6 +599,7 @@ void TfrmQX::btnStartClick()
     files.reserve(FileList.size());
     for (const QString& path : FileList)
         files.push_back(toEnginePath(path));
+    cleaner_.setSynced(cbSync->isChecked());
     runGuarded(rizuvor::texts::kFilesFailed,
                [&] { rizuvor::runFileList(cleaner_, *this, std::move(files), cbReport->isChecked()); });
 }
@@ -579,6 +607,7 @@ void TfrmQX::btnStartClick()
 void TfrmQX::btnDirClick()
 {
     const std::string root = toEnginePath(DirectoryListBox->directory());
+    cleaner_.setSynced(cbSync->isChecked());
     runGuarded(rizuvor::texts::kDirsFailed,
                [&] { rizuvor::runDirectoryWalk(cleaner_, fileSystem_, *this, root, cbReportDir->isChecked()); });
 }

@@ -3,12 +3,12 @@
 #include "escaped_name.h"
 #include "file_cleaner.h"
 #include "io_error.h"
+#include "system_reason.h"
 #include "window_texts.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 using namespace window_texts;
@@ -43,15 +43,6 @@ bool aboutTheWorkingFolder(const rizuvor::IoError& error)
 }
 
 }  // namespace
-
-QString systemReason(int errnum)
-{
-    const auto found = std::find_if(std::begin(kSystemReasons), std::end(kSystemReasons),
-                                    [&](const SystemReason& known) { return known.errnum == errnum; });
-    if (found != std::end(kSystemReasons))
-        return found->shown;
-    return QString::fromLocal8Bit(std::strerror(errnum));
-}
 
 QString runErrorText(const std::exception& error, const QString& workingFolder)
 {

@@ -9,7 +9,3 @@
 
 // workingFolder: the run's working directory, where the copy is made.
 QString runErrorText(const std::exception& error, const QString& workingFolder);
-
-// The system's reason for errnum in the window's language: the platform's
-// words where the window has none of its own.
-QString systemReason(int errnum);

@@ -21,6 +21,10 @@ inline const QString kOnTop = QStringLiteral("Поверх окон");
 inline const QString kDirGroup = QStringLiteral("Обработка дисков/каталогов");
 inline const QString kImageTypes = QStringLiteral("Все типы (*.jpg;*.jpeg;*.gif)");
 inline const QString kAllFiles = QStringLiteral("Все файлы (*.*)");
+inline const QString kSync = QStringLiteral("Надёжная запись на диск");
+inline const QString kSyncHint = QStringLiteral(
+    "Каждый очищенный файл записывается на диск до следующего:\n"
+    "при отключении питания файл остаётся прежним или очищенным (медленнее)");
 inline const QString kFilesReceived = QStringLiteral(" файлов полученно");
 inline const QString kFilesDropped = QStringLiteral(" файлов полученно (Drag&Drop)");
 
@@ -34,6 +38,9 @@ struct ErrorAction {
 inline const ErrorAction kErrorActions[] = {
     {"Cannot read", QStringLiteral("Не удалось прочитать")},
     {"Cannot write", QStringLiteral("Не удалось записать")},
+    {"Cannot write the cleaned copy of", QStringLiteral("Не удалось записать очищенную копию")},
+    {"Cannot write the folder of", QStringLiteral("Не удалось записать папку файла")},
+    {"Cannot read the extended attributes of", QStringLiteral("Не удалось прочитать расширенные атрибуты")},
     {"Cannot get the size of", QStringLiteral("Не удалось узнать размер")},
     {"Cannot truncate", QStringLiteral("Не удалось укоротить")},
     {"Cannot copy into", QStringLiteral("Не удалось скопировать данные в")},
