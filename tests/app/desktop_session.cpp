@@ -30,7 +30,7 @@ DesktopSession::DesktopSession()
         if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
             missing.append(QString::fromLatin1(program));
     if (!missing.isEmpty()) {
-        whyNot_ = QStringLiteral("the desktop tests need Xvfb, openbox, trayer, xdotool, wmctrl and xwininfo "
+        whyNot_ = QStringLiteral("the desktop tests need Xvfb, openbox, trayer, xdotool, wmctrl, xwininfo and xprop "
                                  "(scripts/install-deps.sh installs them); missing: ")
                   + missing.join(QStringLiteral(", "));
         return;
