@@ -136,7 +136,7 @@ private slots:
         const QString id = start();
         QVERIFY(!id.isEmpty());
         const QRect client = windowInfo(id).client;
-        const QPoint toTray = client.topLeft() + trayButtonCentre();
+        const QPoint toTray = client.topLeft() + centreOf("bbtnMinTray");
 
         for (int round = 0; round < 2; ++round) {
             click(toTray, 1);
@@ -151,6 +151,35 @@ private slots:
 
         closeAndWait(id);
         QVERIFY(settings().startsWith("[QX]\nLeft="));
+    }
+
+    // Switching the stacking makes a new native window: it must come back
+    // where the old one was.
+    void stayOnTopSwitchedKeepsThePlace()
+    {
+        const QString first = start();
+        QVERIFY(!first.isEmpty());
+        const QPoint place = windowInfo(first).client.topLeft();
+        const QPoint onTop = place + centreOf("cbOnTop");
+
+        for (int time = 0; time < 2; ++time) {
+            click(onTop, 1);
+            QString id;
+            QVERIFY(waitUntil([&] {
+                id = managedWindowOf(app_->processId());
+                return !id.isEmpty() && windowInfo(id).viewable;
+            }));
+            const bool above = time == 1;
+            QVERIFY(waitUntil([&] {
+                return run({QStringLiteral("xprop"), QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE")})
+                           .contains(QStringLiteral("_NET_WM_STATE_ABOVE"))
+                       == above;
+            }));
+            QCOMPARE(windowInfo(id).client.topLeft(), place);
+        }
+        closeAndWait(managedWindowOf(app_->processId()));
+        const QString written = QString::fromUtf8(settings());
+        QVERIFY2(written.contains(QStringLiteral("OnTop=1")), qPrintable(written));
     }
 
     void reopensWhereItWasClosed_data()
@@ -225,16 +254,16 @@ private:
         app_.reset();
     }
 
-    // Where the tray button lies in the client area: measured on a twin of
-    // the window laid out by this process on the same display.
-    QPoint trayButtonCentre()
+    // Where a control lies in the client area: measured on a twin of the
+    // window laid out by this process on the same display.
+    QPoint centreOf(const char* control)
     {
         TfrmQX twin(dir_.filePath(QStringLiteral("twin.ini")));
         twin.setAttribute(Qt::WA_DontShowOnScreen);
         twin.show();
         QApplication::processEvents();
-        auto* button = twin.findChild<QPushButton*>(QStringLiteral("bbtnMinTray"));
-        return button->mapTo(&twin, button->rect().center());
+        auto* widget = twin.findChild<QWidget*>(QString::fromLatin1(control));
+        return widget->mapTo(&twin, widget->rect().center());
     }
 
     const DesktopSession& session_;
