@@ -47,6 +47,12 @@ bool definedWithLength(std::uint8_t c)
            (c >= 0xF0 && c <= 0xFD) || c == 0xFE;
 }
 
+// SOI, TEM, RST0..RST7 and 0x00.
+bool withoutLength(std::uint8_t c)
+{
+    return c == 0x00 || c == 0x01 || (c >= 0xD0 && c <= 0xD8);
+}
+
 // Where the sub-blocks from at end, just after their terminator; none when
 // they run past the end.
 std::optional<std::size_t> afterSubBlocks(const Bytes& src, std::size_t at)
@@ -188,7 +194,7 @@ Run jpegPass(const Bytes& source)
                 doSegment(true);
             else if (marker == 0xDA || marker == 0xD9)
                 break;
-            else
+            else if (!(withoutLength(marker) && f.src[f.pos] != 0xFF))
                 doSegment(false);
             if (f.eof() || marker == 0xDA || marker == 0xD9)
                 break;
