@@ -19,6 +19,10 @@ inline const QString kOnTop = QStringLiteral("Поверх окон");
 inline const QString kDirGroup = QStringLiteral("Обработка дисков/каталогов");
 inline const QString kImageTypes = QStringLiteral("Все типы (*.jpg;*.jpeg;*.gif)");
 inline const QString kAllFiles = QStringLiteral("Все файлы (*.*)");
+inline const QString kSync = QStringLiteral("Надёжная запись на диск");
+inline const QString kSyncHint = QStringLiteral(
+    "Каждый очищенный файл записывается на диск до следующего:\n"
+    "при отключении питания файл остаётся прежним или очищенным (медленнее)");
 inline const QString kFilesReceived = QStringLiteral(" файлов полученно");
 inline const QString kFilesDropped = QStringLiteral(" файлов полученно (Drag&Drop)");
 

@@ -18,7 +18,8 @@ public:
     CliView(RunState& state, FileTypeChoice fileTypes, std::FILE* out, std::FILE* err, bool showProgress);
 
     void setStatusText(const std::string& text) override { status_ = text; }
-    void setCounterCaptions(const std::string& found, const std::string& cleaned) override;
+    // The counters are printed at the end, from the run's state.
+    void setCounterCaptions(const std::string&, const std::string&) override {}
     void setOpenCaption(const std::string&) override {}
     void setRunButtonsEnabled(bool) override {}
     void clearReport() override { top_.clear(); }
@@ -30,13 +31,21 @@ public:
     FileTypeChoice fileTypeChoice() override { return fileTypes_; }
     void setProgressMax(std::int64_t max) override { progressMax_ = max; }
     void setProgressPosition(std::int64_t position) override;
+    // "rizuvor-cli: skipped PATH: REASON" on standard error.
+    void fileSkipped(const std::string& path, const Skip& skip, bool named) override;
 
     // The summary lines, then the counters and the final status.
     void finish();
+    // The summary lines, then the counters and the error that ended the run
+    // in place of a status.
+    void finishWithError(const std::string& error);
+    // A path given on the command line could not be cleaned.
+    bool namedPathSkipped() const { return namedPathSkipped_; }
 
 private:
     void drawProgress(bool force);
     void clearProgress();
+    void printSummaryAndCounters();
 
     RunState& state_;
     FileTypeChoice fileTypes_;
@@ -44,11 +53,11 @@ private:
     std::FILE* err_;
     bool showProgress_;
     std::string status_;
-    std::string counters_;
     std::deque<std::string> top_;
     std::int64_t progressMax_ = 0;
     std::int64_t progressPosition_ = 0;
     bool progressShown_ = false;
+    bool namedPathSkipped_ = false;
     std::chrono::steady_clock::time_point started_;
     std::chrono::steady_clock::time_point lastDraw_;
 };
