@@ -183,13 +183,14 @@ GifPass::Found GifPass::BlockAt(std::int64_t at)
 std::int64_t GifPass::NextBlockAfterStray()
 {
     // Decoders pass over a byte that begins no block and take the next
-    // 0x21, 0x2C or 0x3B for one; this walks the same way. What they can
-    // make nothing of is passed over with the stray bytes: an extension of
-    // a label no decoder reads, an image of a code size none decodes. A
-    // block whose sub-blocks run past the end of the file swallows, for a
-    // decoder, all that follows it: there the rest is a tail of junk, as is
-    // a rest that holds no block at all (an archive or random bytes
-    // appended). Random bytes soon hold a 0x3B, taken for the trailer.
+    // 0x21, 0x2C or 0x3B for one; this walks the same way, so that it stays
+    // in step with them. What shows no picture is passed over with the
+    // stray bytes: an extension of a label that carries nothing a decoder
+    // uses, an image of an LZW code size no writer uses. A block whose
+    // sub-blocks run past the end of the file swallows, for a decoder, all
+    // that follows it: the rest is then a tail of junk to cut, as is a rest
+    // that holds no block at all. Random bytes (an archive appended) soon
+    // hold a 0x3B, taken for the trailer, or such a block.
     std::int64_t at = SrcFile.position();
     for (;;) {
         SrcFile.seek(at);
