@@ -6,11 +6,11 @@ set -euo pipefail
 base=(build-essential cmake ninja-build pkg-config
       libgtest-dev libgmock-dev
       qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
-      libjpeg-turbo-progs giflib-tools acl attr strace
+      libjpeg-turbo-progs giflib-tools gifsicle python3-pil acl attr strace
       clang libclang-rt-14-dev
       xvfb xauth fonts-dejavu-core
       openbox trayer xdotool wmctrl x11-utils)
-bench=(hyperfine time libimage-exiftool-perl jhead exiv2 gifsicle)
+bench=(hyperfine time libimage-exiftool-perl jhead exiv2)
 
 wanted=("${base[@]}")
 [ "${1:-}" = bench ] && wanted+=("${bench[@]}")
