@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders each of the window's three pages into a PNG file under a virtual
 # X server: scripts/screenshot.sh BUILDDIR [OUTDIR]. The processing page
-# shows the report of a run over a few copies of the test corpus.
+# shows the report of a run over copies of the test corpus; then come the
+# error box and the window after a run that ended on an error.
 set -euo pipefail
 
 build=$(realpath "${1:?usage: scripts/screenshot.sh BUILDDIR [OUTDIR]}")
@@ -13,9 +14,11 @@ mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# Three files first, then the corpus's other pictures: more report lines
+# than the pane holds, so the picture shows that the summary comes into view.
 files=()
-for name in app13.jpg comment_after_only_frame.gif chi.gif; do
-  if [ -f "$corpus/$name" ]; then
+for name in app13.jpg comment_after_only_frame.gif chi.gif $(cd "$corpus" && ls | grep -iE '\.(jpe?g|gif)$' | head -40); do
+  if [ -f "$corpus/$name" ] && [ ! -e "$work/$name" ]; then
     cp "$corpus/$name" "$work/"
     chmod u+w "$work/$name"
     files+=("$work/$name")
