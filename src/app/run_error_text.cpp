@@ -36,12 +36,6 @@ QString reasonOf(const rizuvor::IoError& error)
     return QString::fromStdString(error.reason());
 }
 
-// The temporary copy or the working folder itself failed, not a picture.
-bool aboutTheWorkingFolder(const rizuvor::IoError& error)
-{
-    return error.path() == rizuvor::kTempName || error.path() == ".";
-}
-
 }  // namespace
 
 QString runErrorText(const std::exception& error, const QString& workingFolder)
@@ -53,9 +47,11 @@ QString runErrorText(const std::exception& error, const QString& workingFolder)
 
     const QString reason = reasonOf(*io);
     const QString folder = shownName(QFile::encodeName(workingFolder).toStdString());
+    // The working folder itself, or the temporary copy in it: not a picture.
     if (io->path() == ".")
         return kLockWorkingFolder.arg(folder, reason);
-    if (aboutTheWorkingFolder(*io) && io->errnum() != 0)
+    if (io->path() == rizuvor::kTempName && !reason.isEmpty())
         return kWorkingFolderError.arg(action, folder, reason);
-    return kFileError.arg(action, shownName(io->path()), reason);
+    const QString file = shownName(io->path());
+    return reason.isEmpty() ? kFileErrorWithoutReason.arg(action, file) : kFileError.arg(action, file, reason);
 }

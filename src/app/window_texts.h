@@ -85,6 +85,7 @@ inline const QString kChangedWhileCleaned =
 
 // %1 what failed, %2 the file, %3 the reason.
 inline const QString kFileError = QStringLiteral("%1 «%2»: %3. Файл оставлен как был.");
+inline const QString kFileErrorWithoutReason = QStringLiteral("%1 «%2». Файл оставлен как был.");
 inline const QString kChooseAnotherFolder =
     QStringLiteral("Выберите на странице «Дополнительно» папку, в которую можно писать, и запустите обработку снова.");
 // The temporary copy failed: %1 what failed, %2 the working folder, %3 the reason.

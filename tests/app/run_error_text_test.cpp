@@ -50,6 +50,9 @@ private slots:
             << io("Cannot open", "/p/new\nline.jpg", ENOENT)
             << QStringLiteral("Не удалось открыть «/p/new\\nline.jpg»: Нет такого файла или каталога. "
                               "Файл оставлен как был.");
+        QTest::newRow("copy cut short")
+            << io("Unexpected end of file", "$.tmp")
+            << QStringLiteral("Файл неожиданно закончился: «$.tmp». Файл оставлен как был.");
         QTest::newRow("error without parts")
             << io("Seek before the start of /p/a.jpg")
             << QStringLiteral("Обработка прервана ошибкой: Seek before the start of /p/a.jpg");
