@@ -43,21 +43,18 @@ public:
     QString statusText() const;
 
     // The runs' view of the window.
-    void setStatusText(const std::string& text) override;
-    void setCounterCaptions(const std::string& found, const std::string& cleaned) override;
-    void setOpenCaption(const std::string& caption) override;
-    void setRunButtonsEnabled(bool enabled) override;
-    void clearReport() override;
-    void appendReportLine(const std::string& line) override;
-    void insertReportLineAtTop(const std::string& line) override;
-    void processPendingEvents() override;
-    void armStatusTimer() override;
-    void showMainPage() override;
+    void runStarted(rizuvor::RunKind kind) override;
+    void reportLine(const std::string& line) override;
+    // Listed in the report, when it is on, after the files' lines.
+    void fileSkipped(const std::string& path, const rizuvor::Skip& skip, bool named) override;
+    void countersChanged(std::int64_t found, std::int64_t cleaned) override;
+    // Lets the user act (a stop request sets Idle).
+    bool stopRequested() override;
     rizuvor::FileTypeChoice fileTypeChoice() override;
     void setProgressMax(std::int64_t max) override;
     void setProgressPosition(std::int64_t position) override;
-    // Listed in the report, when it is on, after the files' lines.
-    void fileSkipped(const std::string& path, const rizuvor::Skip& skip, bool named) override;
+    // Shows the summary and the final status; an error in a box.
+    void runEnded(rizuvor::RunKind kind, const rizuvor::RunSummary& summary) override;
 
 public slots:
     void btnOpenClick();
@@ -103,7 +100,8 @@ private:
     // during the run happens once it is over.
     template <typename Run>
     void runGuarded(Run run);
-    void appendSkippedLines();
+    // Puts the idle text back into the status line a while later.
+    void armStatusTimer();
 
     QTabWidget* pcQX = nullptr;
     QWidget* tsMain = nullptr;

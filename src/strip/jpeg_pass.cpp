@@ -149,6 +149,7 @@ PassOutcome JpegPass::OptJPG()
     progress_.setProgressMax(SrcFile.size());
 
     PassOutcome outcome;
+    outcome.isJpeg = true;
     JunkCount = 1;
     try {
         if (!CheckSOI()) {
