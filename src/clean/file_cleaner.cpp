@@ -173,7 +173,7 @@ JobResult FileCleaner::CleanFile(CandidateFile file, ProgressSink& progress)
     result.size = source.size();
     result.readOnly = file.readOnly;
 
-    PassOutcome outcome = GifPass(source, copy, progress, false).OptGIF();
+    PassOutcome outcome = GifPass(source, copy, progress).OptGIF();
     if (outcome.result < 1) {
         source.seek(0);
         outcome = JpegPass(source, copy, progress).OptJPG();
@@ -182,12 +182,8 @@ JobResult FileCleaner::CleanFile(CandidateFile file, ProgressSink& progress)
     result.IsJpeg = outcome.isJpeg;
     result.PassResult = outcome.result;
     result.replaced = outcome.replacesSource();
-    // Cut only once the copy is known not to replace the file: cut first, a
-    // file whose replacement then failed would be left cut yet not cleaned.
-    if (outcome.cutsSource() && !dryRun) {
-        source.seek(outcome.cutAt);
-        source.truncate();
-    }
+    if (!dryRun)
+        CutSource(source, outcome);
     source.close();
     if (dryRun) {
         copy.discard();
