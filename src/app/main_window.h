@@ -2,6 +2,23 @@
 // additional page with the directory walk, the about page; the status line,
 // counters, report pane and progress bar the runs write to; the settings
 // file, the tray and the restore request of a second start.
+//
+// The window keeps the names of the design it was built from, a form of a
+// Windows class library; for a Qt reader:
+//   TfrmQX          the main window class (form "frmQX")
+//   FormCreate      the start-up steps after the controls exist
+//   FormCloseQuery  asked before every close: writes the settings
+//   WMDropFiles     files dropped from a file manager
+//   WMRestoreApp    a second start asked this one to come back
+//   btn, bbtn, cb   push button, push button with a picture, check box
+//   lbl, Label1..4  labels (Label1 and Label4 are the about page's texts)
+//   pcQX, ts...     the tab widget and its pages
+//   reQX, pbQX      the report pane and the progress bar
+//   sbQX            the status bar; its one panel is sbQXPanel
+//   tmrQX           the timer that puts "Ждёмс" back into the status line
+//   rxtiQX          the notification-area (tray) icon
+//   DirectoryListBox, DriveComboBox  the folder chooser and its drive list
+// New members take plain Qt-style names.
 #pragma once
 
 #include "file_cleaner.h"
