@@ -1,36 +1,43 @@
 #include "run_frame.h"
 
-#include "texts.h"
-
 namespace rizuvor {
 
-bool beginRun(RunState& state, RunView& view, const char* status, bool report)
+bool beginRun(RunState& state, RunView& view, RunKind kind, bool report)
 {
     if (state.Active)
         return false;
     state.Active = true;
-    view.setStatusText(status);
-    view.setRunButtonsEnabled(false);
-    view.setOpenCaption(texts::kStop);
     state.ReportOn = report;
     state.Idle = false;
     state.resetCounters();
-    view.clearReport();
+    view.runStarted(kind);
     return true;
 }
 
-void endRun(FileCleaner& cleaner, RunView& view, const EndTexts& texts, bool failed)
+void takeResult(RunState& state, RunView& view, const JobResult& result, const std::string& path)
+{
+    state.add(result);
+    if (!state.ReportOn)
+        return;
+    if (const std::string line = reportLine(result, path); !line.empty())
+        view.reportLine(line);
+}
+
+void endRun(FileCleaner& cleaner, RunState& state, RunView& view, RunKind kind, RunEnd end,
+            std::vector<std::string> summaryLines, std::exception_ptr failure)
 {
     cleaner.letGoOfFolder();
-    RunState& state = cleaner.state();
-    view.setStatusText(failed ? texts.failed : state.Idle ? texts.stopped : texts.done);
-    // An error leaves the bar where the failed file got to.
-    view.setProgressPosition(0);
-    view.setOpenCaption(texts::kOpen);
-    view.setRunButtonsEnabled(true);
     state.Idle = true;
     state.Active = false;
-    view.armStatusTimer();
+    std::string error;
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+    }
+    view.runEnded(kind, {end, std::move(summaryLines), state.FoundCount, state.CleanedCount, error, failure});
 }
 
 }  // namespace rizuvor

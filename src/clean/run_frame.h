@@ -1,22 +1,21 @@
-// What every run does to the window when it starts and when it ends.
+// What every run does when it starts, after each file and when it ends.
 #pragma once
 
 #include "file_cleaner.h"
 #include "run_state.h"
 #include "run_view.h"
 
+#include <string>
+#include <vector>
+
 namespace rizuvor {
 
 // False, changing nothing, while another run is active.
-bool beginRun(RunState& state, RunView& view, const char* status, bool report);
-// The status texts of a run's three ends.
-struct EndTexts {
-    const char* stopped;  // a stop request ended it
-    const char* done;     // every file was handled
-    const char* failed;   // an error ended it
-};
-
-// failed: an error is ending the run. The progress bar goes back to 0.
-void endRun(FileCleaner& cleaner, RunView& view, const EndTexts& texts, bool failed);
+bool beginRun(RunState& state, RunView& view, RunKind kind, bool report);
+// Adds a job's result to the run's totals and reports the file.
+void takeResult(RunState& state, RunView& view, const JobResult& result, const std::string& path);
+// Lets the folder go, makes the run inactive and tells the view.
+void endRun(FileCleaner& cleaner, RunState& state, RunView& view, RunKind kind, RunEnd end,
+            std::vector<std::string> summaryLines, std::exception_ptr failure = nullptr);
 
 }  // namespace rizuvor

@@ -33,4 +33,24 @@ std::string cleanedCaption(std::int64_t cleanedCount)
     return texts::kCleanedLabel + std::to_string(cleanedCount);
 }
 
+const char* runningText(RunKind kind)
+{
+    return kind == RunKind::FileList ? texts::kFilesRunning : texts::kDirsRunning;
+}
+
+const char* endedText(RunKind kind, RunEnd end)
+{
+    const bool list = kind == RunKind::FileList;
+    switch (end) {
+    case RunEnd::Stopped:
+        return list ? texts::kFilesStopped : texts::kDirsStopped;
+    case RunEnd::Failed:
+        return list ? texts::kFilesFailed : texts::kDirsFailed;
+    case RunEnd::NotStarted:
+    case RunEnd::Completed:
+        break;
+    }
+    return list ? texts::kFilesDone : texts::kDirsDone;
+}
+
 }  // namespace rizuvor

@@ -4,7 +4,6 @@
 #include "cli_view.h"
 #include "directory_walk.h"
 #include "file_cleaner.h"
-#include "io_error.h"
 #include "list_run.h"
 #include "posix_file_system.h"
 
@@ -26,13 +25,6 @@ int usageError(const std::string& reason)
 {
     std::fprintf(stderr, "rizuvor-cli: %s\n\n%s", reason.c_str(), kCliUsage);
     return 2;
-}
-
-std::string withFullStop(std::string text)
-{
-    if (text.empty() || text.back() != '.')
-        text += '.';
-    return text;
 }
 
 }  // namespace
@@ -57,18 +49,12 @@ int main(int argc, char** argv)
     installStopSignals();
     PosixFileSystem fs;
     RunState state;
-    FileCleaner cleaner(fs, state, {.dryRun = options->dryRun, .synced = options->synced});
-    CliView view(state, options->allFiles ? FileTypeChoice::AllFiles : FileTypeChoice::ImageTypes, stdout,
-                 stderr, ::isatty(STDERR_FILENO) != 0);
-    try {
-        if (walk)
-            runDirectoryWalk(cleaner, fs, view, options->operands.front(), options->report, options->followLinks);
-        else
-            runFileList(cleaner, view, options->operands, options->report);
-    } catch (const IoError& e) {
-        view.finishWithError(withFullStop(e.what()));
-        return 1;
-    }
-    view.finish();
-    return view.namedPathSkipped() ? 1 : 0;
+    FileCleaner cleaner(fs, {.dryRun = options->dryRun, .synced = options->synced});
+    CliView view(options->allFiles ? FileTypeChoice::AllFiles : FileTypeChoice::ImageTypes, stdout, stderr,
+                 ::isatty(STDERR_FILENO) != 0);
+    const RunEnd end =
+        walk ? runDirectoryWalk(cleaner, fs, state, view, options->operands.front(), options->report,
+                                options->followLinks)
+             : runFileList(cleaner, state, view, options->operands, options->report);
+    return end == RunEnd::Failed || view.namedPathSkipped() ? 1 : 0;
 }

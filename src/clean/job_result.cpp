@@ -1,0 +1,17 @@
+#include "job_result.h"
+
+#include "escaped_name.h"
+
+namespace rizuvor {
+
+std::string reportLine(const JobResult& result, const std::string& path)
+{
+    const std::string mark = result.readOnly ? kReadOnlyMark : "";
+    if (result.replaced)
+        return "Del: " + std::to_string(result.PassResult) + " - " + escapedName(path) + mark;
+    if (result.PassResult != -1)
+        return "none - " + escapedName(path) + mark;
+    return {};
+}
+
+}  // namespace rizuvor
