@@ -21,6 +21,7 @@ const char kCliUsage[] =
     "  --all-files   with DIR: hand every file to the cleaner, not only images\n"
     "  --dry-run     report what would be removed, change nothing\n"
     "  --help        show this text\n"
+    "  --version     show the version\n"
     "\n"
     "Standard output carries the report and, at the end, the total size and the\n"
     "removed bytes. Standard error carries the counters and the final status.\n"
@@ -47,12 +48,14 @@ std::optional<CliOptions> parseCliOptions(const std::vector<std::string>& args, 
             options.dryRun = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else {
             error = "unknown option " + arg;
             return std::nullopt;
         }
     }
-    if (options.help)
+    if (options.help || options.version)
         return options;
     if (options.operands.empty()) {
         error = "no file or directory given";

@@ -12,6 +12,7 @@ struct CliOptions {
     bool allFiles = false;
     bool dryRun = false;
     bool help = false;
+    bool version = false;
     std::vector<std::string> operands;
 };
 

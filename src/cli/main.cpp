@@ -7,6 +7,7 @@
 #include "io_error.h"
 #include "list_run.h"
 #include "posix_file_system.h"
+#include "program_info.h"
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -45,6 +46,10 @@ int main(int argc, char** argv)
         return usageError(error);
     if (options->help) {
         std::fputs(kCliUsage, stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::printf("rizuvor-cli %s\n", kProgramVersion);
         return 0;
     }
 
