@@ -1,9 +1,9 @@
 // rizuvor: the window. A second start brings the running window back and
-// ends; otherwise the window opens with the settings beside the executable.
+// ends; otherwise the window opens with its settings (settings_location.h).
 #include "app_icons.h"
 #include "main_window.h"
+#include "settings_location.h"
 #include "single_instance.h"
-#include "window_settings.h"
 #include "window_texts.h"
 
 #include <QApplication>
@@ -51,7 +51,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "rizuvor: a second start will not find this one: %s\n",
                      qPrintable(server.errorString()));
 
-    TfrmQX frmQX(settingsFileBeside(QCoreApplication::applicationDirPath()));
+    TfrmQX frmQX(settingsFileFor(QCoreApplication::applicationDirPath()));
     // The window's handler first, so the log tells the request was handled.
     QObject::connect(&server, &InstanceServer::restoreRequested, &frmQX, &TfrmQX::WMRestoreApp);
     logHandledRestoreRequests(server);

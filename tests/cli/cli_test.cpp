@@ -1,6 +1,7 @@
 #include "file_cleaner.h"
 #include "fixtures.h"
 #include "process.h"
+#include "program_info.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,14 @@ TEST_F(Cli, HelpExplainsAndSucceeds)
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.out.find("--dry-run"), std::string::npos);
     EXPECT_NE(r.out.find("Exit status"), std::string::npos);
+}
+
+TEST_F(Cli, VersionIsTheProjects)
+{
+    const ProcessResult r = cli({"--version"}, dir.path());
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, std::string("rizuvor-cli ") + kProgramVersion + "\n");
+    EXPECT_TRUE(r.err.empty());
 }
 
 TEST_F(Cli, ErrorEndsTheRunWithStatusOne)
