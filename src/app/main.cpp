@@ -2,6 +2,7 @@
 // ends; otherwise the window opens with its settings (settings_location.h).
 #include "app_icons.h"
 #include "main_window.h"
+#include "program_info.h"
 #include "settings_location.h"
 #include "single_instance.h"
 #include "window_texts.h"
@@ -36,7 +37,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(window_texts::kCaption);
     QApplication::setApplicationDisplayName(window_texts::kCaption);
+    QApplication::setApplicationVersion(QString::fromUtf8(rizuvor::kProgramVersion));
     QApplication::setWindowIcon(programIcon());
+    // The desktop entry's name: the desktop finds the menu entry's icon by it.
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(rizuvor::kDesktopFileName));
     // The program ends with its window's close, not when the last visible
     // window goes: an error box closed while the window sits in the tray
     // would end it.

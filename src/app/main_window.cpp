@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "about_info.h"
 #include "app_icons.h"
 #include "directory_chooser.h"
 #include "directory_label.h"
@@ -9,6 +10,7 @@
 #include "link_label.h"
 #include "list_run.h"
 #include "profile_file.h"
+#include "program_info.h"
 #include "report_pane.h"
 #include "texts.h"
 #include "tray_icon.h"
@@ -272,23 +274,26 @@ QWidget* TfrmQX::createAboutPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsAbout"));
 
-    Label1 = new QLabel(kAboutText, page);
+    Label1 = new QLabel(kAboutText.arg(QString::fromUtf8(rizuvor::kProgramVersion), platformName()), page);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignHCenter);
     QPalette black = Label1->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     Label1->setPalette(black);
-    lblMailUbo = new LinkLabel(kMailUbo, page);
+    lblMailUbo = new LinkLabel(programContact(), page);
     lblMailUbo->setObjectName(QStringLiteral("lblMailUbo"));
-    lblURLUbo = new LinkLabel(kUrlUbo, page);
+    lblURLUbo = new LinkLabel(programHomepage(), page);
     lblURLUbo->setObjectName(QStringLiteral("lblURLUbo"));
     Label4 = new QLabel(kCredits, page);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setAlignment(Qt::AlignHCenter);
-    lblMailIxa = new LinkLabel(kMailIxa, page);
+    lblMailIxa = new LinkLabel(programContact(), page);
     lblMailIxa->setObjectName(QStringLiteral("lblMailIxa"));
-    lblURLIxa = new LinkLabel(kUrlIxa, page);
+    lblURLIxa = new LinkLabel(programIssuesPage(), page);
     lblURLIxa->setObjectName(QStringLiteral("lblURLIxa"));
+    // No made-up address while the build names none.
+    lblMailUbo->setHidden(programContact().isEmpty());
+    lblMailIxa->setHidden(programContact().isEmpty());
 
     for (LinkLabel* mail : {lblMailUbo, lblMailIxa})
         connect(mail, &LinkLabel::clicked, this, [this, mail] { lblMailIxaClick(mail); });

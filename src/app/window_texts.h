@@ -30,17 +30,14 @@ inline const QStringList kOpenFilter = {
     QStringLiteral("Все файлы (*)"),
 };
 
+// %1 the version, %2 the platform.
 inline const QString kAboutText = QStringLiteral(
-    "Rizuvor, версия 0.43 для WIN 95/98/NT\n"
+    "Rizuvor, версия %1 для %2\n"
     "\n"
     "Удаляет мусор из JPEG и GIF файлов\n"
-    "\n"
+    "Лицензия MIT\n"
     "\n"
     "Очистка: команда Rizuvor");
-inline const QString kMailUbo = QStringLiteral("rizuvor@example.org");
-inline const QString kUrlUbo = QStringLiteral("https://example.org/rizuvor");
 inline const QString kCredits = QStringLiteral("Окно на Qt 6 для Linux:\nкоманда Rizuvor");
-inline const QString kMailIxa = QStringLiteral("qt@example.org");
-inline const QString kUrlIxa = QStringLiteral("https://example.org/rizuvor/qt");
 
 }  // namespace window_texts
