@@ -41,13 +41,13 @@ CliView::CliView(RunState& state, FileTypeChoice fileTypes, std::FILE* out, std:
 
 void CliView::setCounterCaptions(const std::string& found, const std::string& cleaned)
 {
-    counters_ = found + "\n" + cleaned;
+    counters_ = shown(found) + "\n" + shown(cleaned);
 }
 
 void CliView::appendReportLine(const std::string& line)
 {
     clearProgress();
-    std::fputs(line.c_str(), out_);
+    std::fputs(shown(line).c_str(), out_);
     std::fputc('\n', out_);
     std::fflush(out_);
 }
@@ -74,8 +74,8 @@ void CliView::drawProgress(bool force)
         return;
     lastDraw_ = now;
     const long long percent = progressMax_ > 0 ? progressPosition_ * 100 / progressMax_ : 0;
-    std::fprintf(err_, "\r\033[K%s  %s  %lld%%", foundCaption(state_.FoundCount).c_str(),
-                 cleanedCaption(state_.CleanedCount).c_str(), percent);
+    std::fprintf(err_, "\r\033[K%s  %s  %lld%%", shown(foundCaption(state_.FoundCount)).c_str(),
+                 shown(cleanedCaption(state_.CleanedCount)).c_str(), percent);
     std::fflush(err_);
     progressShown_ = true;
 }

@@ -17,13 +17,18 @@ class CliView : public RunView {
 public:
     CliView(RunState& state, FileTypeChoice fileTypes, std::FILE* out, std::FILE* err, bool showProgress);
 
-    void setStatusText(const std::string& text) override { status_ = text; }
+    // Every text of the runs passes through translation before it is shown;
+    // without one they are shown as the engine gives them.
+    using Translation = std::string (*)(const std::string&);
+    void setTranslation(Translation translation) { translation_ = translation; }
+
+    void setStatusText(const std::string& text) override { status_ = shown(text); }
     void setCounterCaptions(const std::string& found, const std::string& cleaned) override;
     void setOpenCaption(const std::string&) override {}
     void setRunButtonsEnabled(bool) override {}
     void clearReport() override { top_.clear(); }
     void appendReportLine(const std::string& line) override;
-    void insertReportLineAtTop(const std::string& line) override { top_.push_front(line); }
+    void insertReportLineAtTop(const std::string& line) override { top_.push_front(shown(line)); }
     void processPendingEvents() override;
     void armStatusTimer() override {}
     void showMainPage() override {}
@@ -35,6 +40,7 @@ public:
     void finish();
 
 private:
+    std::string shown(const std::string& text) const { return translation_ ? translation_(text) : text; }
     void drawProgress(bool force);
     void clearProgress();
 
@@ -43,6 +49,7 @@ private:
     std::FILE* out_;
     std::FILE* err_;
     bool showProgress_;
+    Translation translation_ = nullptr;
     std::string status_;
     std::string counters_;
     std::deque<std::string> top_;

@@ -3,11 +3,13 @@
 #include "cli_options.h"
 #include "cli_view.h"
 #include "directory_walk.h"
+#include "english_texts.h"
 #include "file_cleaner.h"
 #include "io_error.h"
 #include "list_run.h"
 #include "posix_file_system.h"
 #include "program_info.h"
+#include "ui_language.h"
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -63,6 +65,8 @@ int main(int argc, char** argv)
     FileCleaner cleaner(fs, state, options->dryRun);
     CliView view(state, options->allFiles ? FileTypeChoice::AllFiles : FileTypeChoice::ImageTypes, stdout,
                  stderr, ::isatty(STDERR_FILENO) != 0);
+    if (uiLanguageFromEnvironment() == UiLanguage::English)
+        view.setTranslation(englishText);
     try {
         if (walk)
             runDirectoryWalk(cleaner, fs, view, options->operands.front(), options->report);

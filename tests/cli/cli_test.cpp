@@ -137,6 +137,19 @@ TEST_F(Cli, HelpExplainsAndSucceeds)
     EXPECT_NE(r.out.find("Exit status"), std::string::npos);
 }
 
+TEST_F(Cli, EnglishLocaleGetsEnglishTexts)
+{
+    make("a.jpg", kJunkyJpeg);
+    const ProcessResult r = runProcess({"env", "LC_ALL=", "LC_MESSAGES=", "LANG=en_US.UTF-8", RIZUVOR_CLI, "--report", "a.jpg"},
+                                       dir.path());
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("Del: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Removed: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Total size: "), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("Files found:1\nFiles cleaned:1\nCleaning files finished\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("байт"), std::string::npos) << r.out;
+}
+
 TEST_F(Cli, VersionIsTheProjects)
 {
     const ProcessResult r = cli({"--version"}, dir.path());
