@@ -8,6 +8,7 @@
 #include "program_info.h"
 #include "settings_location.h"
 #include "single_instance.h"
+#include "window_language.h"
 #include "window_texts.h"
 
 #include <QApplication>
@@ -52,6 +53,7 @@ private:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    const WindowLanguage language(rizuvor::uiLanguageFromEnvironment());
     QApplication::setApplicationName(window_texts::kCaption);
     QApplication::setApplicationDisplayName(window_texts::kCaption);
     QApplication::setApplicationVersion(QString::fromUtf8(rizuvor::kProgramVersion));

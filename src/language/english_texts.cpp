@@ -24,7 +24,7 @@ constexpr std::array kWholeTexts = {
     Pair{texts::kStop, "Stop"},
 };
 
-// Labels followed by a number, the counter captions and the summary lines.
+// Labels followed by a number: the counter captions and the summary lines.
 constexpr std::array kLabels = {
     Pair{texts::kFoundLabel, "Files found:"},
     Pair{texts::kCleanedLabel, "Files cleaned:"},
@@ -69,7 +69,8 @@ std::string englishText(const std::string& text)
         if (text.compare(0, label.size(), label) != 0)
             continue;
         const std::string rest = text.substr(label.size());
-        if (isNumber(rest))
+        // The counters show their labels alone before the first run.
+        if (rest.empty() || isNumber(rest))
             return english + rest;
         if (const std::string amount = bytesAndKilobytes(rest); !amount.empty())
             return english + amount;

@@ -36,6 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"Stop", texts::kStop, "Stop"},
                     TextCase{"FoundCaption", foundCaption(12), "Files found:12"},
                     TextCase{"CleanedCaption", cleanedCaption(0), "Files cleaned:0"},
+                    TextCase{"FoundLabelAlone", texts::kFoundLabel, "Files found:"},
                     TextCase{"RemovedLine", removedLine(5000), "Removed: 5000 bytes - 4 KB"},
                     TextCase{"TotalLine", totalLine(1023), "Total size: 1023 bytes - 0 KB"},
                     TextCase{"NegativeTotal", totalLine(-2048), "Total size: -2048 bytes - -2 KB"},
