@@ -2,9 +2,10 @@
 // temporary copy can do. Copies each file into a temporary file beside it
 // with the kernel's copy (read and write where that cannot go) and renames
 // the copy over the file. Directories are walked, hidden ones left out, the
-// way rizuvor-cli walks them.
+// way rizuvor-cli walks them. With --sync, the flushes rizuvor-cli --sync
+// makes: the copy before the rename, the folder after it.
 //
-//   rizuvor-limit FILE|DIR...
+//   rizuvor-limit [--sync] FILE|DIR...
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr char kTempName[] = ".limit.tmp";
+bool synced = false;
 
 [[noreturn]] void fail(const char* what, const std::string& path)
 {
@@ -71,10 +73,18 @@ void rewriteFile(const std::string& dir, const std::string& path)
         fail("cannot create", temp);
     copyData(from, to, st.st_size, path);
     ::close(from);
+    if (synced && ::fsync(to) != 0)
+        fail("cannot flush", temp);
     if (::close(to) != 0)
         fail("cannot write", temp);
     if (::rename(temp.c_str(), path.c_str()) != 0)
         fail("cannot rename over", path);
+    if (synced) {
+        const int folder = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0 || ::fsync(folder) != 0)
+            fail("cannot flush the folder of", path);
+        ::close(folder);
+    }
 }
 
 void walk(const std::string& dir)
@@ -104,11 +114,16 @@ std::string directoryOf(const std::string& path)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fputs("Usage: rizuvor-limit FILE|DIR...\n", stderr);
+    int first = 1;
+    if (argc > 1 && std::strcmp(argv[1], "--sync") == 0) {
+        synced = true;
+        first = 2;
+    }
+    if (argc <= first) {
+        std::fputs("Usage: rizuvor-limit [--sync] FILE|DIR...\n", stderr);
         return 2;
     }
-    for (int i = 1; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         const std::string path = argv[i];
         struct stat st;
         if (::stat(path.c_str(), &st) != 0)

@@ -155,6 +155,17 @@ step "20,000 small files in a tree, walked"
 tree_runs=$((((runs + 2) / 3 + 1) / 2 * 2))
 time_corpus tree "$tree_runs" 2 -n limit "$(in_run tree "$limit .")" -n rizuvor-cli "$(in_run tree "$cli . >/dev/null")"
 
+step "the same JPEGs with --sync, on the project's disk"
+# Flushing costs what the disk takes to write; on tmpfs it would cost nothing.
+disk=$(mktemp -d "$build/bench-disk.XXXXXX")
+trap 'rm -rf "$work" "$disk"' EXIT
+mkdir "$disk/run"
+cp -a "$src/jpeg" "$disk/synced"
+sync_runs=${BENCH_SYNC_RUNS:-3}
+src=$disk run=$disk/run time_corpus synced "$sync_runs" "$sync_runs" \
+  -n limit "$(run=$disk/run in_run synced "$limit --sync *.jpg")" \
+  -n rizuvor-cli "$(run=$disk/run in_run synced "$cli --sync *.jpg >/dev/null")"
+
 window=$build/bench/rizuvor-window-driver
 window_runs=${BENCH_WINDOW_RUNS:-2}
 if [ -x "$window" ]; then
@@ -233,6 +244,7 @@ corpus_rows() {  # name, label, peers...
   corpus_rows clean "the same JPEGs already clean"
   corpus_rows gif "GIFs with comments and XMP" gifsicle
   corpus_rows tree "small files in a tree, walked"
+  src=$disk corpus_rows synced "the JPEGs with metadata, --sync, on $(stat -f -c %T "$disk")"
   if [ -x "$window" ]; then
     list_cli=$(median tree "rizuvor-cli list")
     list_window=$(median tree window)

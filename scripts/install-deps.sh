@@ -6,7 +6,7 @@ set -euo pipefail
 base=(build-essential cmake ninja-build pkg-config
       libgtest-dev libgmock-dev
       qt6-base-dev qt6-base-dev-tools libgl-dev
-      libjpeg-turbo-progs giflib-tools
+      libjpeg-turbo-progs giflib-tools acl attr strace
       clang libclang-rt-14-dev
       xvfb xauth fonts-dejavu-core
       librsvg2-bin help2man man-db file dpkg-dev

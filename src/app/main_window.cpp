@@ -13,6 +13,7 @@
 #include "profile_file.h"
 #include "program_info.h"
 #include "report_pane.h"
+#include "skip_texts.h"
 #include "texts.h"
 #include "tray_icon.h"
 #include "window_settings.h"
@@ -38,6 +39,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 using namespace window_texts;
 
@@ -266,9 +268,14 @@ QWidget* TfrmQX::createAdditionPage()
     groupLayout->addWidget(lblDir);
     groupLayout->addLayout(bottom);
 
+    cbSync = new QCheckBox(tr(kSync), page);
+    cbSync->setObjectName(QStringLiteral("cbSync"));
+    cbSync->setToolTip(tr(kSyncHint));
+
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 4);
     layout->addWidget(gbDir);
+    layout->addWidget(cbSync);
     return page;
 }
 
@@ -358,6 +365,7 @@ void TfrmQX::readSettings()
     current.report = cbReport->isChecked();
     current.reportDir = cbReportDir->isChecked();
     current.lastDir = openDialogInitialDir_;
+    current.sync = cbSync->isChecked();
 
     const WindowSettings read = readWindowSettings(settingsFile_, current);
     move(read.left, read.top);
@@ -365,6 +373,7 @@ void TfrmQX::readSettings()
     cbReport->setChecked(read.report);
     cbReportDir->setChecked(read.reportDir);
     openDialogInitialDir_ = plainDirectory(read.lastDir);
+    cbSync->setChecked(read.sync);
 }
 
 void TfrmQX::FormCloseQuery()
@@ -376,6 +385,7 @@ void TfrmQX::FormCloseQuery()
     settings.report = cbReport->isChecked();
     settings.reportDir = cbReportDir->isChecked();
     settings.lastDir = DirectoryListBox->directory();
+    settings.sync = cbSync->isChecked();
     try {
         writeWindowSettings(settingsFile_, settings);
     } catch (const ProfileWriteError& e) {
@@ -499,16 +509,31 @@ void TfrmQX::showProgress()
 template <typename Run>
 void TfrmQX::runGuarded(Run run)
 {
+    skippedLines_.clear();
     try {
         run();
     } catch (const std::exception& e) {
+        appendSkippedLines();
         showErrorBox(this, QString::fromUtf8(e.what()));
     }
+    appendSkippedLines();
     if (closeAfterRun_ && !state_.Active) {
         closeAfterRun_ = false;
         closingAfterRun_ = true;
         close();
     }
+}
+
+void TfrmQX::fileSkipped(const std::string& path, const rizuvor::Skip& skip, bool)
+{
+    if (state_.ReportOn)
+        skippedLines_.append(skippedLine(fromEngine(path), skip));
+}
+
+void TfrmQX::appendSkippedLines()
+{
+    for (const QString& line : std::exchange(skippedLines_, {}))
+        reQX->appendLine(line);
 }
 
 void TfrmQX::btnOpenClick()
@@ -546,12 +571,14 @@ void TfrmQX::btnStartClick()
     files.reserve(FileList.size());
     for (const QString& path : FileList)
         files.push_back(toEnginePath(path));
+    cleaner_.setSynced(cbSync->isChecked());
     runGuarded([&] { rizuvor::runFileList(cleaner_, *this, std::move(files), cbReport->isChecked()); });
 }
 
 void TfrmQX::btnDirClick()
 {
     const std::string root = toEnginePath(DirectoryListBox->directory());
+    cleaner_.setSynced(cbSync->isChecked());
     runGuarded([&] { rizuvor::runDirectoryWalk(cleaner_, fileSystem_, *this, root, cbReportDir->isChecked()); });
 }
 

@@ -56,6 +56,8 @@ public:
     rizuvor::FileTypeChoice fileTypeChoice() override;
     void setProgressMax(std::int64_t max) override;
     void setProgressPosition(std::int64_t position) override;
+    // Listed in the report, when it is on, after the files' lines.
+    void fileSkipped(const std::string& path, const rizuvor::Skip& skip, bool named) override;
 
 public slots:
     void btnOpenClick();
@@ -101,6 +103,7 @@ private:
     // during the run happens once it is over.
     template <typename Run>
     void runGuarded(Run run);
+    void appendSkippedLines();
 
     QTabWidget* pcQX = nullptr;
     QWidget* tsMain = nullptr;
@@ -134,10 +137,12 @@ private:
     QComboBox* cbTypeFile = nullptr;
     DriveSelector* DriveComboBox = nullptr;
     QCheckBox* cbReportDir = nullptr;
+    QCheckBox* cbSync = nullptr;
 
     QString settingsFile_;
     QString openDialogInitialDir_;
     QStringList FileList;
+    QStringList skippedLines_;  // of the run in hand, for its report
     rizuvor::RunState state_;
     rizuvor::PosixFileSystem fileSystem_;
     rizuvor::FileCleaner cleaner_;

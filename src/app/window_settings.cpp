@@ -14,6 +14,7 @@ const QString kOnTop = QStringLiteral("OnTop");
 const QString kReport = QStringLiteral("Report");
 const QString kReportDir = QStringLiteral("ReportDir");
 const QString kLastDir = QStringLiteral("LastDir");
+const QString kSync = QStringLiteral("Sync");
 
 }  // namespace
 
@@ -27,6 +28,7 @@ WindowSettings readWindowSettings(const QString& fileName, const WindowSettings&
     settings.report = file.readBool(kSection, kReport, current.report);
     settings.reportDir = file.readBool(kSection, kReportDir, current.reportDir);
     settings.lastDir = file.readString(kSection, kLastDir, current.lastDir);
+    settings.sync = file.readBool(kSection, kSync, current.sync);
     return settings;
 }
 
@@ -41,4 +43,5 @@ void writeWindowSettings(const QString& fileName, const WindowSettings& settings
     file.writeBool(kSection, kReport, settings.report);
     file.writeBool(kSection, kReportDir, settings.reportDir);
     file.writeString(kSection, kLastDir, settings.lastDir);
+    file.writeBool(kSection, kSync, settings.sync);
 }

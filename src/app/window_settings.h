@@ -1,5 +1,5 @@
-// The six settings the window keeps between starts in "qx32.ini", section
-// QX, in the order they are read and written.
+// The settings the window keeps between starts in "qx32.ini", section QX,
+// in the order they are read and written: the design's six, then ours.
 #pragma once
 
 #include <QString>
@@ -12,6 +12,7 @@ struct WindowSettings {
     bool report = false;
     bool reportDir = false;
     QString lastDir;
+    bool sync = false;  // each replaced file on the disk before the next
 };
 
 // Each key missing or unreadable keeps the value it has in current.

@@ -21,6 +21,10 @@ inline constexpr char kOnTop[] = QT_TRANSLATE_NOOP("TfrmQX", "Поверх ок�
 inline constexpr char kDirGroup[] = QT_TRANSLATE_NOOP("TfrmQX", "Обработка дисков/каталогов");
 inline constexpr char kImageTypes[] = QT_TRANSLATE_NOOP("TfrmQX", "Все типы (*.jpg;*.jpeg;*.gif)");
 inline constexpr char kAllFiles[] = QT_TRANSLATE_NOOP("TfrmQX", "Все файлы (*.*)");
+inline constexpr char kSync[] = QT_TRANSLATE_NOOP("TfrmQX", "Надёжная запись на диск");
+inline constexpr char kSyncHint[] = QT_TRANSLATE_NOOP("TfrmQX",
+                                                      "Каждый очищенный файл записывается на диск до следующего:\n"
+                                                      "при отключении питания файл остаётся прежним или очищенным (медленнее)");
 inline constexpr char kFilesReceived[] = QT_TRANSLATE_NOOP("TfrmQX", " файлов полученно");
 inline constexpr char kFilesDropped[] = QT_TRANSLATE_NOOP("TfrmQX", " файлов полученно (Drag&Drop)");
 

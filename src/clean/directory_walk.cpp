@@ -28,23 +28,40 @@ std::string extensionOf(const std::string& path)
 
 class Walk {
 public:
-    Walk(FileCleaner& cleaner, FileSystem& fs, RunView& view) : cleaner_(cleaner), fs_(fs), view_(view) {}
+    Walk(FileCleaner& cleaner, FileSystem& fs, RunView& view, bool followLinks)
+        : cleaner_(cleaner), fs_(fs), view_(view), followLinks_(followLinks)
+    {
+    }
 
     // Answers false once a stop was requested.
-    bool ScanDir(const std::string& dir)
+    bool ScanDir(const std::string& dir, bool root = false)
     {
         const std::string d = AddSlash(dir);
         RunState& state = cleaner_.state();
 
         auto files = fs_.search(d);
+        if (files->error() != 0) {
+            view_.fileSkipped(dir, {SkipReason::UnreadableFolder, files->error()}, root);
+            return true;
+        }
         DirectoryEntry entry;
         while (files->next(entry)) {
-            if (entry.kind != Kind::File)
+            if (entry.kind != Kind::File && entry.kind != Kind::Link)
                 continue;
             const std::string path = d + entry.name;
-            if (isWalkedFile(path, view_.fileTypeChoice()) && cleaner_.CanOpen(path, entry.regularFile)) {
+            if (!isWalkedFile(path, view_.fileTypeChoice()))
+                continue;
+            // A link could lead the walk out of the tree, to any file the
+            // user may write.
+            const OpenCheck check = entry.kind == Kind::Link && !followLinks_
+                                        ? OpenCheck{false, false, {SkipReason::Link}}
+                                        : cleaner_.CanOpen(path, entry.regularFile);
+            if (check) {
                 state.IsJpeg = false;
                 cleaner_.CleanFile(path, view_);
+            } else if (check.skip.reason != SkipReason::TemporaryCopy) {
+                // The copy a killed run left is the run's own business.
+                view_.fileSkipped(path, check.skip, false);
             }
             view_.setProgressPosition(0);
             view_.processPendingEvents();
@@ -66,6 +83,7 @@ private:
     FileCleaner& cleaner_;
     FileSystem& fs_;
     RunView& view_;
+    bool followLinks_;
 };
 
 void closeWalk(FileCleaner& cleaner, RunView& view)
@@ -104,7 +122,8 @@ bool isWalkedFile(const std::string& path, FileTypeChoice choice)
     return false;
 }
 
-bool runDirectoryWalk(FileCleaner& cleaner, FileSystem& fs, RunView& view, const std::string& root, bool report)
+bool runDirectoryWalk(FileCleaner& cleaner, FileSystem& fs, RunView& view, const std::string& root, bool report,
+                      bool followLinks)
 {
     RunState& state = cleaner.state();
     if (state.Active)
@@ -113,7 +132,7 @@ bool runDirectoryWalk(FileCleaner& cleaner, FileSystem& fs, RunView& view, const
     beginRun(state, view, texts::kDirsRunning, report);
 
     try {
-        Walk(cleaner, fs, view).ScanDir(root);
+        Walk(cleaner, fs, view, followLinks).ScanDir(root, true);
     } catch (...) {
         closeWalk(cleaner, view);
         throw;

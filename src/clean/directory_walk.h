@@ -1,7 +1,8 @@
 // The directory walk: cleans every suitable file of a directory tree, depth
 // first, a directory's files before its subdirectories, in the order the
 // file system gives them. Hidden directories (names beginning with ".") are
-// not entered, and links to directories are never followed.
+// not entered, links to directories are never followed, and links to files
+// only when asked to.
 #pragma once
 
 #include "file_cleaner.h"
@@ -13,7 +14,8 @@ namespace rizuvor {
 
 // Answers false, doing nothing, while another run is active. An IoError of
 // a job ends the walk after its closing steps and is raised again.
-bool runDirectoryWalk(FileCleaner& cleaner, FileSystem& fs, RunView& view, const std::string& root, bool report);
+bool runDirectoryWalk(FileCleaner& cleaner, FileSystem& fs, RunView& view, const std::string& root, bool report,
+                      bool followLinks = false);
 
 // path itself when it ends in "/", else path + "/".
 std::string AddSlash(const std::string& path);

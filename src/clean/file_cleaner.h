@@ -1,8 +1,8 @@
 // The file cleaning job: runs the passes over one file into the temporary
 // copy "$.tmp" in the working directory, and puts the copy in place of the
 // file when the pass removed more than its threshold. The file keeps its
-// permissions; whatever happens, it is either as it was or cleaned, and no
-// temporary copy of ours is left behind.
+// permissions and extended attributes; whatever happens, it is either as it
+// was or cleaned, and no temporary copy of ours is left behind.
 #pragma once
 
 #include "file_system.h"
@@ -15,23 +15,37 @@
 namespace rizuvor {
 
 inline constexpr char kTempName[] = "$.tmp";
+// Follows the path in a dry run's report line for a file that a real run
+// would leave alone.
+inline constexpr char kReadOnlyMark[] = " (read-only)";
+
+struct JobOptions {
+    // Report and count as usual, change nothing: files are only read, no
+    // copy is made, read-only files are reported too.
+    bool dryRun = false;
+    // A replaced file's data and its new name are on the disk before the
+    // job ends.
+    bool synced = false;
+};
 
 class FileCleaner {
 public:
-    // dryRun: report and count as usual, change no file.
-    FileCleaner(FileSystem& fs, RunState& state, bool dryRun = false)
-        : fs_(fs), state_(state), dryRun_(dryRun), folder_(fs, kTempName)
+    FileCleaner(FileSystem& fs, RunState& state, JobOptions options = {})
+        : fs_(fs), state_(state), options_(options), folder_(fs, kTempName)
     {
     }
 
-    // Quiet: the path names a file that can be cleaned. listedAsFile: a
-    // directory listing has just shown it as a regular file, not a link.
-    bool CanOpen(const std::string& path, bool listedAsFile = false);
-    // Precondition: CanOpen(path) has just answered true. Raises IoError when
-    // a file operation of its own fails; the file is then as it was.
+    // Quiet: the path names a file that can be cleaned, or why not.
+    // listedAsFile: a directory listing has just shown it as a regular file,
+    // not a link.
+    OpenCheck CanOpen(const std::string& path, bool listedAsFile = false);
+    // Precondition: CanOpen(path) has just answered yes. Raises IoError when
+    // a file operation of its own fails, writing the copy included; the
+    // file is then as it was.
     void CleanFile(const std::string& path, JobOutput& output);
 
     RunState& state() { return state_; }
+    void setSynced(bool synced) { options_.synced = synced; }
 
     // Runs call this when they end, and so must whatever changes the working
     // directory between two files of a run: see FolderTurn.
@@ -40,8 +54,9 @@ public:
 private:
     FileSystem& fs_;
     RunState& state_;
-    bool dryRun_;
+    JobOptions options_;
     FolderTurn folder_;
+    bool checkedReadOnly_ = false;  // of the file the open check passed last
 };
 
 }  // namespace rizuvor

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "raw_file.h"
+#include "skip.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,9 +21,11 @@ struct FileAttributes {
 };
 
 struct DirectoryEntry {
-    enum class Kind { File, Directory, LinkToDirectory };
+    // File: anything that is neither a directory nor a link. Link: a link to
+    // anything but a directory, a dangling one included.
+    enum class Kind { File, Directory, LinkToDirectory, Link };
     std::string name;
-    Kind kind = Kind::File;  // File: anything that is no directory
+    Kind kind = Kind::File;
     bool regularFile = false;  // known from the listing to be a regular file
 };
 
@@ -32,6 +35,18 @@ public:
     // The next entry in the file system's order, "." and ".." included;
     // false when there is none.
     virtual bool next(DirectoryEntry& entry) = 0;
+    // Why the folder could not be read (an errno), 0 when it could.
+    virtual int error() const = 0;
+};
+
+// The open check's answer.
+struct OpenCheck {
+    bool ok = false;
+    // A file passed for reading only (a dry run) that a real run would skip.
+    bool readOnly = false;
+    Skip skip;  // why not, when not ok
+
+    explicit operator bool() const { return ok; }
 };
 
 // Held while a job uses the temporary copy of a folder; see lockFolder.
@@ -45,9 +60,10 @@ public:
     virtual ~FileSystem() = default;
 
     // Quiet test: path names (through links) a regular file that its owner
-    // may write and that opens for reading and writing. listedAsFile: a
-    // directory listing has just shown path as a regular file, not a link.
-    virtual bool canOpen(const std::string& path, bool listedAsFile) = 0;
+    // may write and that opens for reading and writing; with forReading, one
+    // that opens for reading. listedAsFile: a directory listing has just
+    // shown path as a regular file, not a link.
+    virtual OpenCheck canOpen(const std::string& path, bool listedAsFile, bool forReading) = 0;
     // Quiet: path names something, a link itself included. True when it
     // cannot tell.
     virtual bool exists(const std::string& path) = 0;
@@ -59,12 +75,18 @@ public:
     virtual FileAttributes attributes(const std::string& path) = 0;
 
     virtual std::unique_ptr<RawFile> openReadWrite(const std::string& path) = 0;
+    // For a dry run: never opens for writing.
+    virtual std::unique_ptr<RawFile> openRead(const std::string& path) = 0;
     // Creates the file or empties an existing one; never through a link,
     // and never emptying a file that has other names.
     virtual std::unique_ptr<RawFile> create(const std::string& path) = 0;
-    // Puts the file at from, given the attributes, in place of the file at
-    // to in one step. When it fails, the file at to is as it was.
-    virtual void replace(const std::string& from, const std::string& to, const FileAttributes& attributes) = 0;
+    // Puts the file at from, given the attributes and the extended
+    // attributes (ACL included) of the file at to and no others, in place of
+    // the file at to in one step. When it fails, the file at to is as it
+    // was. synced: the new file's data reaches the disk before the rename,
+    // and the rename before the answer.
+    virtual void replace(const std::string& from, const std::string& to, const FileAttributes& attributes,
+                         bool synced) = 0;
     // Quiet.
     virtual void remove(const std::string& path) = 0;
 

@@ -26,10 +26,12 @@ bool runFileList(FileCleaner& cleaner, RunView& view, std::vector<std::string> f
 
     try {
         for (const std::string& path : files) {
-            if (cleaner.CanOpen(path)) {
+            if (const OpenCheck check = cleaner.CanOpen(path)) {
                 state.IsJpeg = false;
                 cleaner.CleanFile(path, view);
                 view.setProgressPosition(0);
+            } else {
+                view.fileSkipped(path, check.skip, true);
             }
             view.setCounterCaptions(foundCaption(state.FoundCount), cleanedCaption(state.CleanedCount));
             view.processPendingEvents();

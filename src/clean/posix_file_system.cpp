@@ -1,9 +1,11 @@
 #include "posix_file_system.h"
 
+#include "extended_attributes.h"
 #include "io_error.h"
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -145,7 +147,7 @@ int openFile(const std::string& path, int flags, mode_t mode = 0)
 
 class PosixSearch : public DirectorySearch {
 public:
-    explicit PosixSearch(const std::string& dir) : dir_(::opendir(dir.c_str())) {}
+    explicit PosixSearch(const std::string& dir) : dir_(::opendir(dir.c_str())), error_(dir_ ? 0 : errno) {}
     ~PosixSearch() override
     {
         if (dir_)
@@ -164,6 +166,8 @@ public:
         entry.regularFile = found->d_type == DT_REG;
         return true;
     }
+
+    int error() const override { return error_; }
 
 private:
     DirectoryEntry::Kind kindOf(const dirent& found) const
@@ -185,10 +189,11 @@ private:
         }
         if (::fstatat(fd, found.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode))
             return Kind::LinkToDirectory;
-        return Kind::File;
+        return Kind::Link;
     }
 
     DIR* dir_;
+    int error_;
 };
 
 std::string directoryOf(const std::string& path)
@@ -199,12 +204,21 @@ std::string directoryOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Hidden copies beside a picture are named ".rizuvor-<pid>-..." after the
+// process that made them; a kill between naming and renaming one leaves it.
+const std::string kBesidePrefix = ".rizuvor-";
+
+std::string besidePrefix(const std::string& dir)
+{
+    return dir + "/" + kBesidePrefix + std::to_string(::getpid()) + "-";
+}
+
 // Gives the unnamed file fd a free hidden name in dir and answers it.
 std::string nameBeside(int fd, const std::string& dir, const std::string& to)
 {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0;; ++attempt) {
-        const std::string name = dir + "/.rizuvor-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        const std::string name = besidePrefix(dir) + std::to_string(attempt);
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
             return name;
         if (errno != EEXIST)
@@ -212,15 +226,63 @@ std::string nameBeside(int fd, const std::string& dir, const std::string& to)
     }
 }
 
+// Removes the hidden copies that runs killed in the middle of a replacement
+// left in dir: only names of our own making, of processes that are gone,
+// on plain files of ours with no other name.
+void removeLeftoverCopies(const std::string& dir)
+{
+    DIR* search = ::opendir(dir.c_str());
+    if (!search)
+        return;
+    while (const dirent* entry = ::readdir(search)) {
+        const std::string name = entry->d_name;
+        if (name.rfind(kBesidePrefix, 0) != 0)
+            continue;
+        const std::size_t digits = name.find_first_not_of("0123456789", kBesidePrefix.size());
+        if (digits == kBesidePrefix.size() || digits == std::string::npos || name[digits] != '-' ||
+            digits - kBesidePrefix.size() > 9)
+            continue;
+        const auto pid = static_cast<pid_t>(std::stol(name.substr(kBesidePrefix.size(), digits)));
+        if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat st;
+        if (::fstatat(::dirfd(search), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_nlink == 1 && st.st_uid == ::geteuid())
+            ::unlinkat(::dirfd(search), entry->d_name, 0);
+    }
+    ::closedir(search);
+}
+
+// Writes what the file has reached the disk; raises naming the picture.
+void syncFile(int fd, const std::string& picture)
+{
+    if (::fsync(fd) != 0)
+        throw IoError("Cannot write the cleaned copy of", picture, errno);
+}
+
+// The renames in dir have reached the disk.
+void syncFolder(const std::string& dir, const std::string& picture)
+{
+    const int fd = openFile(dir, O_RDONLY | O_DIRECTORY);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        throw IoError("Cannot write the folder of", picture, error);
+    }
+    ::close(fd);
+}
+
 // Copies from into a new file beside to and renames that over to: the way
 // across file systems, where rename cannot go. The new file has no name
 // while it is written, so a kill then leaves nothing behind; it is named
 // only for the moment before the rename. Where the file system cannot make
 // a file without a name, a hidden named one is used all along.
-void replaceAcrossFileSystems(const std::string& from, const std::string& to, const FileAttributes& attributes)
+void replaceAcrossFileSystems(const std::string& from, const std::string& to, const FileAttributes& attributes,
+                              const ExtendedAttributes& extended, bool synced)
 {
     const std::string dir = directoryOf(to);
-    std::string beside = dir + "/.rizuvor-XXXXXX";
+    std::string beside = besidePrefix(dir) + "XXXXXX";
     int fd = openFile(dir, O_TMPFILE | O_RDWR, 0600);
     const bool unnamed = fd >= 0;
     if (!unnamed)
@@ -236,23 +298,34 @@ void replaceAcrossFileSystems(const std::string& from, const std::string& to, co
         PosixFile source(sourceFd, from);
         const std::int64_t size = source.size();
         std::int64_t done = 0;
-        while (done < size) {
-            std::int64_t step = copy.copyFrom(source, done, done, size - done);
-            if (step == 0) {
-                std::uint8_t chunk[64 * 1024];
-                const std::size_t got = source.readAt(done, chunk, sizeof chunk);
-                if (got == 0)
-                    throw IoError("Unexpected end of file " + from);
-                copy.writeAt(done, chunk, got);
-                step = static_cast<std::int64_t>(got);
+        try {
+            while (done < size) {
+                std::int64_t step = copy.copyFrom(source, done, done, size - done);
+                if (step == 0) {
+                    std::uint8_t chunk[64 * 1024];
+                    const std::size_t got = source.readAt(done, chunk, sizeof chunk);
+                    if (got == 0)
+                        throw IoError("Unexpected end of file " + from);
+                    copy.writeAt(done, chunk, got);
+                    step = static_cast<std::int64_t>(got);
+                }
+                done += step;
             }
-            done += step;
+        } catch (const IoError& e) {
+            // The hidden name means nothing to the user; the picture does.
+            if (e.errnum() == 0)
+                throw;
+            throw IoError("Cannot write the cleaned copy of", to, e.errnum());
         }
         source.close();
         if (::fchown(copy.fd(), attributes.owner, attributes.group) != 0) {
             // Only a privileged process may give a file away; keep ours.
         }
-        ::fchmod(copy.fd(), attributes.mode & kPermissionBits);
+        carryExtendedAttributes("/proc/self/fd/" + std::to_string(copy.fd()), extended, to);
+        if (::fchmod(copy.fd(), attributes.mode & kPermissionBits) != 0)
+            throw IoError("Cannot replace", to, errno);
+        if (synced)
+            syncFile(copy.fd(), to);
         if (unnamed) {
             beside = nameBeside(copy.fd(), dir, to);
             named = true;
@@ -265,6 +338,8 @@ void replaceAcrossFileSystems(const std::string& from, const std::string& to, co
             ::unlink(beside.c_str());
         throw;
     }
+    if (synced)
+        syncFolder(dir, to);
 }
 
 }  // namespace
@@ -287,33 +362,49 @@ void PosixFileSystem::forgetChecked()
     checked_.path.clear();
 }
 
-bool PosixFileSystem::canOpen(const std::string& path, bool listedAsFile)
+OpenCheck PosixFileSystem::canOpen(const std::string& path, bool listedAsFile, bool forReading)
 {
     forgetChecked();
+    const auto skipped = [](Skip skip) { return OpenCheck{false, false, skip}; };
     bool isLink = false;
     if (!listedAsFile) {
         // Looked at before it is opened: opening a device can do things.
         struct stat st;
         if (::lstat(path.c_str(), &st) != 0)
-            return false;
+            return skipped(skipForError(errno));
         isLink = S_ISLNK(st.st_mode);
         if (isLink && ::stat(path.c_str(), &st) != 0)
-            return false;
-        if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR))
-            return false;
+            return skipped(errno == ENOENT ? Skip{SkipReason::Missing, errno} : Skip{SkipReason::OtherError, errno});
+        if (S_ISDIR(st.st_mode))
+            return skipped({SkipReason::Directory});
+        if (!S_ISREG(st.st_mode))
+            return skipped({SkipReason::NotRegularFile});
+        if (!forReading && !(st.st_mode & S_IWUSR))
+            return skipped({SkipReason::ReadOnly});
     }
     // Not to block should a pipe have taken the file's place; a listed file
     // that became a link since is left alone.
-    const int fd = openFile(path, O_RDWR | O_NOCTTY | O_NONBLOCK | (listedAsFile ? O_NOFOLLOW : 0));
+    const int fd = openFile(path, (forReading ? O_RDONLY : O_RDWR) | O_NOCTTY | O_NONBLOCK |
+                                      (listedAsFile ? O_NOFOLLOW : 0));
     if (fd < 0)
-        return false;
+        return skipped(listedAsFile && errno == ELOOP ? Skip{SkipReason::Link, errno} : skipForError(errno));
     struct stat opened;
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !(opened.st_mode & S_IWUSR)) {
-        ::close(fd);
-        return false;
+    Skip skip;
+    if (::fstat(fd, &opened) != 0)
+        skip = skipForError(errno);
+    else if (!S_ISREG(opened.st_mode))
+        skip = {S_ISDIR(opened.st_mode) ? SkipReason::Directory : SkipReason::NotRegularFile};
+    else if (!forReading && !(opened.st_mode & S_IWUSR))
+        skip = {SkipReason::ReadOnly};
+    else {
+        checked_ = {fd, path, opened, isLink};
+        // A dry run tells which files a real run would leave alone.
+        const bool readOnly = forReading && (!(opened.st_mode & S_IWUSR) ||
+                                             ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0);
+        return {true, readOnly, {}};
     }
-    checked_ = {fd, path, opened, isLink};
-    return true;
+    ::close(fd);
+    return skipped(skip);
 }
 
 bool PosixFileSystem::exists(const std::string& path)
@@ -365,8 +456,19 @@ FileAttributes PosixFileSystem::attributes(const std::string& path)
 
 std::unique_ptr<RawFile> PosixFileSystem::openReadWrite(const std::string& path)
 {
+    return open(path, O_RDWR);
+}
+
+std::unique_ptr<RawFile> PosixFileSystem::openRead(const std::string& path)
+{
+    return open(path, O_RDONLY);
+}
+
+std::unique_ptr<RawFile> PosixFileSystem::open(const std::string& path, int flags)
+{
     if (checked(path)) {
-        // The open check's file. O_NONBLOCK stays: a regular file ignores it.
+        // The open check's file, opened as the check's caller asked.
+        // O_NONBLOCK stays: a regular file ignores it.
         const int fd = std::exchange(checked_.fd, -1);
         const std::int64_t size = checked_.opened.st_size;
         openedPath_ = path;
@@ -375,7 +477,7 @@ std::unique_ptr<RawFile> PosixFileSystem::openReadWrite(const std::string& path)
         return std::make_unique<PosixFile>(fd, path, size);
     }
     forgetChecked();
-    const int fd = openFile(path, O_RDWR | O_NOCTTY);
+    const int fd = openFile(path, flags | O_NOCTTY);
     if (fd < 0)
         throw IoError("Cannot open", path, errno);
     openedPath_ = path;
@@ -426,32 +528,67 @@ std::unique_ptr<RawFile> PosixFileSystem::create(const std::string& path)
     return std::make_unique<PosixFile>(fd, path, 0);
 }
 
-void PosixFileSystem::replace(const std::string& from, const std::string& to, const FileAttributes& attributes)
+void PosixFileSystem::replace(const std::string& from, const std::string& to, const FileAttributes& attributes,
+                              bool synced)
 {
     forgetChecked();
-    if (to == openedPath_ && !sameAsOpened(to))
+    struct stat target;
+    const bool targetKnown = ::stat(to.c_str(), &target) == 0;
+    if (to == openedPath_ && !(targetKnown && sameAsOpened(target)))
         throw IoError("Cannot replace " + to + ": it changed while it was being cleaned");
+    const ExtendedAttributes extended = readExtendedAttributes(to);
+    const std::string dir = directoryOf(to);
+    if (clearedFolders_.insert(dir).second)
+        removeLeftoverCopies(dir);
+
+    struct stat copy;
+    if (::stat(from.c_str(), &copy) != 0)
+        throw IoError("Cannot replace", to, errno);
+    if (targetKnown && copy.st_dev != target.st_dev) {
+        replaceAcrossFileSystems(from, to, attributes, extended, synced);
+        ::unlink(from.c_str());
+        createdPath_.clear();
+        return;
+    }
+
     const bool ownedAlready =
         from == createdPath_ && attributes.owner == createdOwner_ && attributes.group == createdGroup_;
     createdPath_.clear();
     if (!ownedAlready && ::chown(from.c_str(), attributes.owner, attributes.group) != 0) {
         // Only a privileged process may give a file away; keep ours.
     }
-    ::chmod(from.c_str(), attributes.mode & kPermissionBits);
-    if (::rename(from.c_str(), to.c_str()) == 0)
+    carryExtendedAttributes(from, extended, to);
+    if (::chmod(from.c_str(), attributes.mode & kPermissionBits) != 0)
+        throw IoError("Cannot replace", to, errno);
+    if (synced) {
+        const int fd = openFile(from, O_RDONLY);
+        if (fd < 0)
+            throw IoError("Cannot replace", to, errno);
+        try {
+            syncFile(fd, to);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        ::close(fd);
+    }
+    if (::rename(from.c_str(), to.c_str()) == 0) {
+        if (synced)
+            syncFolder(dir, to);
         return;
+    }
+    // One file system seen through two mounts.
     if (errno != EXDEV)
         throw IoError("Cannot replace", to, errno);
-    replaceAcrossFileSystems(from, to, attributes);
+    replaceAcrossFileSystems(from, to, attributes, extended, synced);
     ::unlink(from.c_str());
 }
 
 // The path still names the file that was opened, with the size and the
 // modification time it had then: nobody else wrote, cut, moved or deleted it.
-bool PosixFileSystem::sameAsOpened(const std::string& path) const
+bool PosixFileSystem::sameAsOpened(const struct stat& now) const
 {
-    struct stat now;
-    return ::stat(path.c_str(), &now) == 0 && now.st_dev == openedAs_.st_dev && now.st_ino == openedAs_.st_ino &&
+    return now.st_dev == openedAs_.st_dev && now.st_ino == openedAs_.st_ino &&
            now.st_size == openedAs_.st_size && now.st_mtim.tv_sec == openedAs_.st_mtim.tv_sec &&
            now.st_mtim.tv_nsec == openedAs_.st_mtim.tv_nsec;
 }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <set>
 
 namespace rizuvor {
 
@@ -28,14 +29,16 @@ public:
     PosixFileSystem(const PosixFileSystem&) = delete;
     PosixFileSystem& operator=(const PosixFileSystem&) = delete;
 
-    bool canOpen(const std::string& path, bool listedAsFile) override;
+    OpenCheck canOpen(const std::string& path, bool listedAsFile, bool forReading) override;
     bool exists(const std::string& path) override;
     bool sameFile(const std::string& a, const std::string& b) override;
     std::string resolve(const std::string& path) override;
     FileAttributes attributes(const std::string& path) override;
     std::unique_ptr<RawFile> openReadWrite(const std::string& path) override;
+    std::unique_ptr<RawFile> openRead(const std::string& path) override;
     std::unique_ptr<RawFile> create(const std::string& path) override;
-    void replace(const std::string& from, const std::string& to, const FileAttributes& attributes) override;
+    void replace(const std::string& from, const std::string& to, const FileAttributes& attributes,
+                 bool synced) override;
     void remove(const std::string& path) override;
     std::unique_ptr<FolderLock> lockFolder(const std::string& dir) override;
     std::unique_ptr<DirectorySearch> search(const std::string& dir) override;
@@ -49,8 +52,9 @@ private:
         bool isLink = false;    // the path itself is a symbolic link
     };
     const CheckedFile* checked(const std::string& path) const;
+    std::unique_ptr<RawFile> open(const std::string& path, int flags);
     void forgetChecked();
-    bool sameAsOpened(const std::string& path) const;
+    bool sameAsOpened(const struct stat& now) const;
 
     CheckedFile checked_;
     // The file openReadWrite gave last, as it was then. Another program may
@@ -64,6 +68,8 @@ private:
     gid_t createdGroup_ = 0;
     // The folder of the last lock, while that lock is held.
     std::weak_ptr<const LockedFolder> lockedFolder_;
+    // Folders already cleared of copies that killed runs left beside files.
+    std::set<std::string> clearedFolders_;
 };
 
 }  // namespace rizuvor

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "job_output.h"
+#include "skip.h"
 
 #include <string>
 
@@ -32,6 +33,9 @@ public:
     virtual void showMainPage() = 0;
     // Read anew for every file of the walk.
     virtual FileTypeChoice fileTypeChoice() = 0;
+    // A path the run could not clean, and why: with named, one the user gave
+    // (an entry of the list, the walk's folder); otherwise one the walk found.
+    virtual void fileSkipped(const std::string& path, const Skip& skip, bool named) = 0;
 };
 
 }  // namespace rizuvor

@@ -3,33 +3,45 @@
 namespace rizuvor {
 
 const char kCliUsage[] =
-    "Usage: rizuvor-cli [--report] [--dry-run] FILE...\n"
-    "       rizuvor-cli [--report] [--dry-run] [--all-files] DIR\n"
+    "Usage: rizuvor-cli [--report] [--dry-run] [--sync] FILE...\n"
+    "       rizuvor-cli [--report] [--dry-run] [--sync] [--all-files] [--follow-links] DIR\n"
     "\n"
     "Removes from JPEG and GIF files the bytes that are not the picture: EXIF,\n"
     "XMP, IPTC and other APPn segments, comments, application extensions, stray\n"
-    "and trailing bytes. The image data is never touched; a file is replaced by\n"
-    "its cleaned copy only when something was removed, and keeps its permissions.\n"
+    "bytes, and what follows a GIF's trailer. The image data is never touched; a\n"
+    "file is replaced by its cleaned copy only when something was removed, and\n"
+    "keeps its permissions and extended attributes (ACL included).\n"
     "\n"
     "With files, cleans them in the given order. With a single directory, walks\n"
     "it and its subdirectories (not hidden ones, not through links), cleaning\n"
     "*.jpg, *.jpeg and *.gif files, or every file with --all-files.\n"
     "\n"
-    "  --report      print a line per file as it is done: \"Del: N - PATH\" for a\n"
-    "                file from which N bytes were removed, \"none - PATH\" for a\n"
-    "                JPEG or GIF left as it was (other files get no line)\n"
-    "  --all-files   with DIR: hand every file to the cleaner, not only images\n"
-    "  --dry-run     report what would be removed, change nothing\n"
-    "  --help        show this text\n"
-    "  --version     show the version\n"
+    "  --report        print a line per file as it is done: \"Del: N - PATH\" for a\n"
+    "                  file from which N bytes were removed, \"none - PATH\" for a\n"
+    "                  file left as it was; files that are neither JPEG nor GIF get\n"
+    "                  no line, except those under 14 bytes, which get \"none\"\n"
+    "  --all-files     with DIR: hand every file to the cleaner, not only images\n"
+    "  --follow-links  with DIR: clean the files that links in the tree lead to\n"
+    "                  (they may lie outside it); by default links are skipped\n"
+    "  --dry-run       report what would be removed and change nothing: files are\n"
+    "                  only read, no copy is made; read-only files are reported\n"
+    "                  too, their lines ending in \" (read-only)\"\n"
+    "  --sync          a cleaned file is on the disk before the next one is taken:\n"
+    "                  after a power failure each file is the original or the\n"
+    "                  cleaned one, never empty (slower)\n"
+    "  --help          show this text\n"
+    "  --version       show the version\n"
     "\n"
     "Standard output carries the report and, at the end, the total size and the\n"
-    "removed bytes. Standard error carries the counters and the final status.\n"
+    "removed bytes. Standard error carries a line for each file that could not be\n"
+    "cleaned (\"rizuvor-cli: skipped PATH: REASON\"), the counters and the final\n"
+    "status, or the error that ended the run.\n"
     "The temporary copy \"$.tmp\" is made in the current directory.\n"
     "Ctrl-C stops after the file in hand.\n"
     "\n"
-    "Exit status: 0 when the run completed or was stopped, 1 when an error\n"
-    "ended it, 2 for a usage error.\n";
+    "Exit status: 0 when the run completed or was stopped, 1 when an error ended\n"
+    "it or a FILE (or DIR) given here could not be cleaned, 2 for a usage error.\n"
+    "Files skipped within a directory walk do not change the status.\n";
 
 std::optional<CliOptions> parseCliOptions(const std::vector<std::string>& args, std::string& error)
 {
@@ -46,6 +58,10 @@ std::optional<CliOptions> parseCliOptions(const std::vector<std::string>& args, 
             options.allFiles = true;
         } else if (arg == "--dry-run") {
             options.dryRun = true;
+        } else if (arg == "--follow-links") {
+            options.followLinks = true;
+        } else if (arg == "--sync") {
+            options.synced = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--version") {

@@ -11,6 +11,8 @@ struct CliOptions {
     bool report = false;
     bool allFiles = false;
     bool dryRun = false;
+    bool followLinks = false;
+    bool synced = false;
     bool help = false;
     bool version = false;
     std::vector<std::string> operands;

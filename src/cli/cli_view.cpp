@@ -39,11 +39,6 @@ CliView::CliView(RunState& state, FileTypeChoice fileTypes, std::FILE* out, std:
 {
 }
 
-void CliView::setCounterCaptions(const std::string& found, const std::string& cleaned)
-{
-    counters_ = shown(found) + "\n" + shown(cleaned);
-}
-
 void CliView::appendReportLine(const std::string& line)
 {
     clearProgress();
@@ -89,7 +84,15 @@ void CliView::clearProgress()
     progressShown_ = false;
 }
 
-void CliView::finish()
+void CliView::fileSkipped(const std::string& path, const Skip& skip, bool named)
+{
+    clearProgress();
+    std::fprintf(err_, "rizuvor-cli: skipped %s: %s\n", path.c_str(), skipText(skip).c_str());
+    std::fflush(err_);
+    namedPathSkipped_ = namedPathSkipped_ || named;
+}
+
+void CliView::printSummaryAndCounters()
 {
     clearProgress();
     for (const std::string& line : top_) {
@@ -97,9 +100,21 @@ void CliView::finish()
         std::fputc('\n', out_);
     }
     std::fflush(out_);
-    if (!counters_.empty())
-        std::fprintf(err_, "%s\n", counters_.c_str());
+    std::fprintf(err_, "%s\n%s\n", shown(foundCaption(state_.FoundCount)).c_str(),
+                 shown(cleanedCaption(state_.CleanedCount)).c_str());
+}
+
+void CliView::finish()
+{
+    printSummaryAndCounters();
     std::fprintf(err_, "%s\n", status_.c_str());
+    std::fflush(err_);
+}
+
+void CliView::finishWithError(const std::string& error)
+{
+    printSummaryAndCounters();
+    std::fprintf(err_, "%s\n", error.c_str());
     std::fflush(err_);
 }
 

@@ -23,7 +23,8 @@ public:
     void setTranslation(Translation translation) { translation_ = translation; }
 
     void setStatusText(const std::string& text) override { status_ = shown(text); }
-    void setCounterCaptions(const std::string& found, const std::string& cleaned) override;
+    // The counters are printed at the end, from the run's state.
+    void setCounterCaptions(const std::string&, const std::string&) override {}
     void setOpenCaption(const std::string&) override {}
     void setRunButtonsEnabled(bool) override {}
     void clearReport() override { top_.clear(); }
@@ -35,14 +36,22 @@ public:
     FileTypeChoice fileTypeChoice() override { return fileTypes_; }
     void setProgressMax(std::int64_t max) override { progressMax_ = max; }
     void setProgressPosition(std::int64_t position) override;
+    // "rizuvor-cli: skipped PATH: REASON" on standard error.
+    void fileSkipped(const std::string& path, const Skip& skip, bool named) override;
 
     // The summary lines, then the counters and the final status.
     void finish();
+    // The summary lines, then the counters and the error that ended the run
+    // in place of a status.
+    void finishWithError(const std::string& error);
+    // A path given on the command line could not be cleaned.
+    bool namedPathSkipped() const { return namedPathSkipped_; }
 
 private:
     std::string shown(const std::string& text) const { return translation_ ? translation_(text) : text; }
     void drawProgress(bool force);
     void clearProgress();
+    void printSummaryAndCounters();
 
     RunState& state_;
     FileTypeChoice fileTypes_;
@@ -51,11 +60,11 @@ private:
     bool showProgress_;
     Translation translation_ = nullptr;
     std::string status_;
-    std::string counters_;
     std::deque<std::string> top_;
     std::int64_t progressMax_ = 0;
     std::int64_t progressPosition_ = 0;
     bool progressShown_ = false;
+    bool namedPathSkipped_ = false;
     std::chrono::steady_clock::time_point started_;
     std::chrono::steady_clock::time_point lastDraw_;
 };

@@ -58,25 +58,26 @@ int main(int argc, char** argv)
     const bool walk = options->operands.size() == 1 && isDirectory(options->operands.front());
     if (options->allFiles && !walk)
         return usageError("--all-files goes with a single directory");
+    if (options->followLinks && !walk)
+        return usageError("--follow-links goes with a single directory");
 
     installStopSignals();
     PosixFileSystem fs;
     RunState state;
-    FileCleaner cleaner(fs, state, options->dryRun);
+    FileCleaner cleaner(fs, state, {.dryRun = options->dryRun, .synced = options->synced});
     CliView view(state, options->allFiles ? FileTypeChoice::AllFiles : FileTypeChoice::ImageTypes, stdout,
                  stderr, ::isatty(STDERR_FILENO) != 0);
     if (uiLanguageFromEnvironment() == UiLanguage::English)
         view.setTranslation(englishText);
     try {
         if (walk)
-            runDirectoryWalk(cleaner, fs, view, options->operands.front(), options->report);
+            runDirectoryWalk(cleaner, fs, view, options->operands.front(), options->report, options->followLinks);
         else
             runFileList(cleaner, view, options->operands, options->report);
     } catch (const IoError& e) {
-        view.finish();
-        std::fprintf(stderr, "%s\n", withFullStop(e.what()).c_str());
+        view.finishWithError(withFullStop(e.what()));
         return 1;
     }
     view.finish();
-    return 0;
+    return view.namedPathSkipped() ? 1 : 0;
 }

@@ -5,7 +5,7 @@
 namespace rizuvor {
 
 IoError::IoError(const std::string& action, const std::string& path, int errnum)
-    : std::runtime_error(action + " " + path + ": " + std::strerror(errnum))
+    : std::runtime_error(action + " " + path + ": " + std::strerror(errnum)), errnum_(errnum)
 {
 }
 

@@ -13,6 +13,12 @@ public:
 
     // "<action> <path>: <strerror(errnum)>"
     IoError(const std::string& action, const std::string& path, int errnum);
+
+    // The system's error number behind it; 0 when the system gave none.
+    int errnum() const { return errnum_; }
+
+private:
+    int errnum_ = 0;
 };
 
 }  // namespace rizuvor

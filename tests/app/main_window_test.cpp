@@ -330,6 +330,32 @@ private slots:
         QCOMPARE(f.window->fileList().size(), 3);  // the same list can run again
     }
 
+    // Files a run could not clean: a line each, with the reason, after the
+    // files' own lines; only with the report on, as those.
+    void skippedFilesFollowTheFilesLines()
+    {
+        WindowFixture f;
+        const QString missing = f.work().filePath(QStringLiteral("gone.jpg"));
+        const QString readOnly = copyFromCorpus(QStringLiteral("app13.jpg"), f.work());
+        QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup));
+        const QString gif = copyFromCorpus(QStringLiteral("chi.gif"), f.work());
+        f.child<QCheckBox>("cbReport")->setChecked(true);
+        QVERIFY(dropOnto(*f.window, {missing, readOnly, gif}));
+
+        QTest::mouseClick(f.child<QPushButton>("btnStart"), Qt::LeftButton);
+
+        const QStringList lines = f.child<ReportPane>("reQX")->lines();
+        QCOMPARE(lines.size(), 6);
+        QVERIFY2(lines[3].startsWith(QStringLiteral("Del: ")), qPrintable(lines[3]));
+        QCOMPARE(lines[4], QStringLiteral("Пропущен (нет такого файла) - ") + missing);
+        QCOMPARE(lines[5], QStringLiteral("Пропущен (только для чтения) - ") + readOnly);
+        QCOMPARE(f.child<QLabel>("lblFileAll")->text(), QStringLiteral("Обнаруженно файлов:1"));
+
+        f.child<QCheckBox>("cbReport")->setChecked(false);
+        QTest::mouseClick(f.child<QPushButton>("btnStart"), Qt::LeftButton);
+        QCOMPARE(f.child<ReportPane>("reQX")->lines().size(), 3);
+    }
+
     void walkFromItsStartButton()
     {
         WindowFixture f;

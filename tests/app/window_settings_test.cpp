@@ -21,7 +21,7 @@ QByteArray contentOf(const QString& path)
 
 QByteArray startUpSettings(const QString& lastDir)
 {
-    return "[QX]\nLeft=193\nTop=113\nOnTop=1\nReport=0\nReportDir=0\nLastDir=" + lastDir.toUtf8() + "\n";
+    return "[QX]\nLeft=193\nTop=113\nOnTop=1\nReport=0\nReportDir=0\nLastDir=" + lastDir.toUtf8() + "\nSync=0\n";
 }
 
 }  // namespace
@@ -96,7 +96,21 @@ private slots:
         QCOMPARE(contentOf(f.settingsFile),
                  "; kept\n[Other]\nLeft=1\n[QX]\nExtra=keep me\nOnTop=0\nLeft=40\nTop=50\nReport=0\nReportDir=1\n"
                  "LastDir="
-                     + last.toUtf8() + "\n\n[Tail]\nx=y\n");
+                     + last.toUtf8() + "\nSync=0\n\n[Tail]\nx=y\n");
+    }
+
+    // Our own key after the design's: off in a file written before it was there.
+    void syncIsKeptAfterTheOtherKeys()
+    {
+        {
+            WindowFixture old("[QX]\nLeft=193\nTop=113\nOnTop=1\nReport=0\nReportDir=0\nLastDir=\n");
+            QVERIFY(!old.child<QCheckBox>("cbSync")->isChecked());
+        }
+        WindowFixture f("[QX]\nSync=1\n");
+        QVERIFY(f.child<QCheckBox>("cbSync")->isChecked());
+        f.child<QCheckBox>("cbSync")->setChecked(false);
+        f.window->close();
+        QVERIFY(contentOf(f.settingsFile).contains("\nSync=0\n"));
     }
 
     void lastDirectory_data()

@@ -190,7 +190,7 @@ TEST_F(Job, OwnerWriteOnlyFileIsOpenedAndGetsItsBitsBack)
     }
 }
 
-TEST_F(Job, OpenCheckRefusesWhatCannotBeCleaned)
+TEST_F(Job, OpenCheckRefusesWhatCannotBeCleanedAndSaysWhy)
 {
     const std::string readOnly = make("ro.jpg", jpeg::baseline(), 0444);
     const std::string noOwnerWrite = make("gw.jpg", jpeg::baseline(), 0464);
@@ -198,11 +198,25 @@ TEST_F(Job, OpenCheckRefusesWhatCannotBeCleaned)
     ASSERT_EQ(::mkfifo((dir / "fifo.jpg").c_str(), 0644), 0);
     make(kTempName, jpeg::baseline());
     fs::create_symlink(dir / kTempName, dir / "link-to-temp.jpg");
+    fs::create_symlink(dir / "gone.jpg", dir / "dangling.jpg");
 
-    for (const std::string& path : {readOnly, noOwnerWrite, dir / "missing.jpg", dir / "folder", dir / "fifo.jpg",
-                                    std::string(kTempName), dir / kTempName, dir / "link-to-temp.jpg",
-                                    std::string()}) {
-        EXPECT_FALSE(cleaner.CanOpen(path)) << path;
+    const std::pair<std::string, std::string> cases[] = {
+        {readOnly, "read-only"},
+        {noOwnerWrite, "read-only"},
+        {dir / "missing.jpg", "no such file"},
+        {dir / "dangling.jpg", "no such file"},
+        {dir / "folder", "a directory"},
+        {dir / "fifo.jpg", "not a regular file"},
+        {"/dev/null", "not a regular file"},
+        {kTempName, "the temporary copy $.tmp itself"},
+        {dir / kTempName, "the temporary copy $.tmp itself"},
+        {dir / "link-to-temp.jpg", "the temporary copy $.tmp itself"},
+        {"", "empty name"},
+    };
+    for (const auto& [path, reason] : cases) {
+        const OpenCheck check = cleaner.CanOpen(path);
+        EXPECT_FALSE(check) << path;
+        EXPECT_EQ(skipText(check.skip), reason) << path;
     }
     EXPECT_EQ(modeOf(readOnly), 0444u);
 }
@@ -298,7 +312,7 @@ TEST_F(Job, TempNameThatIsALinkIsNeverFollowed)
 // A platform whose replacement fails, as when the disk is pulled away.
 class FailingReplace : public PosixFileSystem {
 public:
-    void replace(const std::string&, const std::string& to, const FileAttributes&) override
+    void replace(const std::string&, const std::string& to, const FileAttributes&, bool) override
     {
         throw IoError("Cannot replace " + to + ": Input/output error");
     }
@@ -325,23 +339,38 @@ TEST_F(Job, FailedReplacementLeavesTheFileAndRaises)
     EXPECT_TRUE(view.report.empty());
 }
 
+// A dry run only reads: the files, the folder and a file of the user's
+// that is named like the copy stay exactly as they were, and read-only files
+// are reported for what a real run would take out of them if it could.
 TEST_F(Job, DryRunReportsAndChangesNothing)
 {
-    FileCleaner dry(files, state, true);
+    FileCleaner dry(files, state, {.dryRun = true});
     const Bytes jpegSource = jpeg::baselineWith(jpeg::segmentOfLength(0xE1, 28));
     const Bytes gifSource = gif::minimal() + ascii("trailing");
+    const Bytes usersTemp = ascii("the user's own file, named like our copy");
     const std::string a = make("a.jpg", jpegSource);
     const std::string b = make("b.gif", gifSource);
-    for (const std::string& path : {a, b}) {
-        ASSERT_TRUE(dry.CanOpen(path));
+    const std::string c = make("c.jpg", jpegSource, 0444);
+    const std::string d = make("d.jpg", jpeg::baseline(), 0444);
+    make(kTempName, usersTemp);
+    for (const std::string& path : {a, b, c, d}) {
+        ASSERT_TRUE(dry.CanOpen(path)) << path;
         state.IsJpeg = false;
         dry.CleanFile(path, view);
     }
     EXPECT_EQ(readFile(a), jpegSource);
     EXPECT_EQ(readFile(b), gifSource);
-    EXPECT_FALSE(tempLeft());
-    EXPECT_EQ(view.reportLines(), (std::vector<std::string>{"Del: 30 - " + a, "Del: 8 - " + b}));
-    EXPECT_EQ(state.CleanedCount, 2);
+    EXPECT_EQ(readFile(c), jpegSource);
+    EXPECT_EQ(readFile(dir / kTempName), usersTemp);
+    EXPECT_EQ(modeOf(c), 0444u);
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path()))
+        ++entries;
+    EXPECT_EQ(entries, 5u);
+    EXPECT_EQ(view.reportLines(), (std::vector<std::string>{"Del: 30 - " + a, "Del: 8 - " + b,
+                                                            "Del: 30 - " + c + " (read-only)",
+                                                            "none - " + d + " (read-only)"}));
+    EXPECT_EQ(state.CleanedCount, 3);
 }
 
 TEST_F(Job, ReplacesAcrossFileSystems)

@@ -40,7 +40,8 @@ TEST_F(Cli, ReportsEachFileThenTheSummary)
     make("c.gif", kCommentedGif);
     make("notes.txt", ascii("plain text, no picture in it"));
     const ProcessResult r = cli({"--report", "a.jpg", "b.gif", "notes.txt", "c.gif", "missing.jpg"}, dir.path());
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    // A path given that could not be cleaned makes the status 1, as with cp.
+    EXPECT_EQ(r.exitCode, 1) << r.err;
     const auto total = kJunkyJpeg.size() + gif::minimal().size() + kCommentedGif.size();
     EXPECT_EQ(r.out, "Del: 100 - a.jpg\n"
                      "none - b.gif\n"
@@ -48,7 +49,8 @@ TEST_F(Cli, ReportsEachFileThenTheSummary)
                      "Общий размер: " + std::to_string(total) + " байт - 0 КБ\n"
                      "Удаленно: 109 байт - 0 КБ\n"
                      "---------\n");
-    EXPECT_EQ(r.err, "Обнаруженно файлов:4\nОбработано файлов:2\nОбработка файлов завершенна\n");
+    EXPECT_EQ(r.err, "rizuvor-cli: skipped missing.jpg: no such file\n"
+                     "Обнаруженно файлов:4\nОбработано файлов:2\nОбработка файлов завершенна\n");
     EXPECT_EQ(readFile(dir / "a.jpg"), jpeg::baseline());
     EXPECT_EQ(readFile(dir / "c.gif"), gif::minimal());
     EXPECT_FALSE(fs::exists(dir / kTempName));
@@ -164,8 +166,9 @@ TEST_F(Cli, ErrorEndsTheRunWithStatusOne)
     fs::create_directory(dir / kTempName);  // the copy cannot be made
     const ProcessResult r = cli({"--report", "a.jpg"}, dir.path());
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("Cannot create $.tmp: Is a directory."), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("Обработка файлов завершенна"), std::string::npos);
+    // The error is the final status: the counters come before it, and
+    // nothing says the run completed.
+    EXPECT_EQ(r.err, "Обнаруженно файлов:0\nОбработано файлов:0\nCannot create $.tmp: Is a directory.\n");
     EXPECT_NE(r.out.find("---------"), std::string::npos);
     EXPECT_EQ(readFile(dir / "a.jpg"), kJunkyJpeg);
 }

@@ -1,14 +1,22 @@
-// rizuvor-cli on odd names, long paths, links, locked folders, hard links
-// and files named like its temporary copy: each gets a clear outcome, and
-// no file is lost or left half done.
+// rizuvor-cli on odd names, long paths, links, locked folders, hard links,
+// files it may not write and files named like its temporary copy: each gets
+// a clear outcome, a skipped path says why, and no file is lost or left
+// half done.
 #include "cli_process.h"
 #include "file_cleaner.h"
 #include "job_harness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fcntl.h>
 #include <functional>
+#include <linux/fs.h>
+#include <memory>
 #include <pwd.h>
+#include <sstream>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,7 +33,64 @@ struct Scenario {
     std::vector<fs::path> untouched;  // end up as they were
     int exitCode = 0;
     std::string errorSays;            // part of standard error, when it matters
+    // Exactly the "rizuvor-cli: skipped PATH: REASON" lines of standard
+    // error, in any order (a walk takes a folder's files as they come).
+    std::vector<std::string> skipped;
     bool unprivileged = false;        // run as an ordinary user, so that permissions count
+    // Takes back what the scratch folder's removal could not (mounts, file
+    // flags). A case that cannot be laid out here (not root) has no args.
+    std::function<void()> undo;
+};
+
+std::string skippedLine(const fs::path& path, const std::string& reason)
+{
+    return "rizuvor-cli: skipped " + path.string() + ": " + reason;
+}
+
+std::vector<std::string> skippedLinesOf(const std::string& err)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("rizuvor-cli: skipped ", 0) == 0)
+            lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// Sets or clears a file flag such as FS_IMMUTABLE_FL; false where the file
+// system has no flags.
+bool setFileFlag(const fs::path& path, int flag, bool on)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | flag : flags & ~flag;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+
+// A small file system of its own, mounted read-only over dir, gone with it.
+class ReadOnlyMount {
+public:
+    explicit ReadOnlyMount(const fs::path& dir) : dir_(dir)
+    {
+        mounted_ = ::mount("rizuvor-test", dir.c_str(), "tmpfs", 0, "size=1m") == 0;
+    }
+    ~ReadOnlyMount()
+    {
+        if (mounted_)
+            ::umount2(dir_.c_str(), MNT_DETACH);
+    }
+    bool makeReadOnly() { return mounted_ && ::mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+    bool mounted() const { return mounted_; }
+
+private:
+    fs::path dir_;
+    bool mounted_ = false;
 };
 
 struct HostileCase {
@@ -112,12 +177,28 @@ const HostileCase kCases[] = {
          fs::create_directory(root / "sub");
          fs::create_symlink("..", root / "sub" / "up");
          s.args = {root.string()};
+         const std::string notFollowed = "a symbolic link, not followed in a directory walk";
+         s.skipped = {skippedLine(root / "loop-a.jpg", notFollowed), skippedLine(root / "loop-b.jpg", notFollowed)};
          return s;
      }},
     {"LinksOutOfTheTree",
      [](const fs::path& root) {
-         // A link to a file is followed: its target is cleaned and the link
-         // stays a link. A link to a folder is not entered.
+         // A walk follows no link: a link to a file elsewhere would let
+         // whoever may write the tree have any picture rewritten. It says so.
+         Scenario s;
+         const fs::path outside = root.parent_path() / "outside";
+         s.untouched = {picture(outside / "target.jpg"), picture(outside / "folder" / "inside.jpg")};
+         fs::create_directories(root);
+         fs::create_symlink(outside / "target.jpg", root / "link.jpg");
+         fs::create_symlink(outside / "folder", root / "folder-link");
+         s.args = {root.string()};
+         s.skipped = {skippedLine(root / "link.jpg", "a symbolic link, not followed in a directory walk")};
+         return s;
+     }},
+    {"LinksFollowedWhenAsked",
+     [](const fs::path& root) {
+         // The target is cleaned and the link stays a link; a link to a
+         // folder is still not entered.
          Scenario s;
          const fs::path outside = root.parent_path() / "outside";
          s.cleaned = {picture(outside / "target.jpg")};
@@ -125,17 +206,102 @@ const HostileCase kCases[] = {
          fs::create_directories(root);
          fs::create_symlink(outside / "target.jpg", root / "link.jpg");
          fs::create_symlink(outside / "folder", root / "folder-link");
-         s.args = {root.string()};
+         s.args = {"--follow-links", root.string()};
+         return s;
+     }},
+    {"LinkNamedAsOperandIsFollowed",
+     [](const fs::path& root) {
+         Scenario s;
+         const fs::path outside = root.parent_path() / "outside";
+         s.cleaned = {picture(outside / "target.jpg")};
+         fs::create_symlink(outside / "target.jpg", root / "link.jpg");
+         s.args = {(root / "link.jpg").string()};
+         return s;
+     }},
+    {"OperandsThatCannotBeCleaned",
+     [](const fs::path& root) {
+         // Each says why, and any of them makes the status 1, as with cp.
+         Scenario s;
+         s.cleaned = {picture(root / "good.jpg")};
+         s.untouched = {picture(root / "locked.jpg"), picture(root / "dir" / "in.jpg")};
+         fs::permissions(root / "locked.jpg", fs::perms::owner_read | fs::perms::group_read);
+         ::mkfifo((root / "fifo.jpg").c_str(), 0644);
+         s.args = {"missing.jpg", "", "dir", "locked.jpg", "fifo.jpg", "good.jpg", "/dev/null"};
+         s.exitCode = 1;
+         s.skipped = {skippedLine("missing.jpg", "no such file"), skippedLine("", "empty name"),
+                      skippedLine("dir", "a directory"), skippedLine("locked.jpg", "read-only"),
+                      skippedLine("fifo.jpg", "not a regular file"), skippedLine("/dev/null", "not a regular file")};
+         std::sort(s.skipped.begin(), s.skipped.end());
+         return s;
+     }},
+    {"OperandThatCannotBeRead",
+     [](const fs::path& root) {
+         Scenario s;
+         s.untouched = {picture(root / "secret.jpg")};
+         fs::permissions(root / "secret.jpg", fs::perms::owner_write);
+         s.args = {"secret.jpg"};
+         s.exitCode = 1;
+         s.skipped = {skippedLine("secret.jpg", "permission denied")};
+         s.unprivileged = true;
+         return s;
+     }},
+    {"ImmutableAndAppendOnlyOperands",
+     [](const fs::path& root) {
+         Scenario s;
+         s.untouched = {picture(root / "immutable.jpg"), picture(root / "append.jpg")};
+         s.undo = [root] {
+             setFileFlag(root / "immutable.jpg", FS_IMMUTABLE_FL, false);
+             setFileFlag(root / "append.jpg", FS_APPEND_FL, false);
+         };
+         if (!setFileFlag(root / "immutable.jpg", FS_IMMUTABLE_FL, true) ||
+             !setFileFlag(root / "append.jpg", FS_APPEND_FL, true)) {
+             s.args.clear();
+             return s;
+         }
+         s.args = {"immutable.jpg", "append.jpg"};
+         s.exitCode = 1;
+         s.skipped = {skippedLine("append.jpg", "not permitted (immutable or append-only)"),
+                      skippedLine("immutable.jpg", "not permitted (immutable or append-only)")};
+         return s;
+     }},
+    {"OperandOnAReadOnlyMount",
+     [](const fs::path& root) {
+         Scenario s;
+         fs::create_directories(root / "ro");
+         auto mount = std::make_shared<ReadOnlyMount>(root / "ro");
+         s.undo = [mount] {};  // unmounts when the scenario goes
+         if (!mount->mounted())
+             return Scenario{};
+         s.untouched = {picture(root / "ro" / "a.jpg")};
+         if (!mount->makeReadOnly())
+             return Scenario{};
+         s.args = {"ro/a.jpg"};
+         s.exitCode = 1;
+         s.skipped = {skippedLine("ro/a.jpg", "read-only file system")};
          return s;
      }},
     {"FoldersWithoutReadOrSearchPermission",
      [](const fs::path& root) {
+         // Found by the walk: said, yet no reason for a status of 1.
          Scenario s;
          s.cleaned = {picture(root / "open.jpg")};
          s.untouched = {picture(root / "unreadable" / "a.jpg"), picture(root / "unsearchable" / "b.jpg")};
          fs::permissions(root / "unreadable", fs::perms::owner_write | fs::perms::owner_exec);
          fs::permissions(root / "unsearchable", fs::perms::owner_read | fs::perms::owner_write);
          s.args = {root.string()};
+         s.skipped = {skippedLine(root / "unreadable", "cannot read the directory: Permission denied"),
+                      skippedLine(root / "unsearchable" / "b.jpg", "permission denied")};
+         s.unprivileged = true;
+         return s;
+     }},
+    {"UnreadableFolderNamed",
+     [](const fs::path& root) {
+         Scenario s;
+         s.untouched = {picture(root / "shut" / "a.jpg")};
+         fs::permissions(root / "shut", fs::perms::owner_write | fs::perms::owner_exec);
+         s.args = {(root / "shut").string()};
+         s.exitCode = 1;
+         s.skipped = {skippedLine(root / "shut", "cannot read the directory: Permission denied")};
          s.unprivileged = true;
          return s;
      }},
@@ -175,6 +341,10 @@ const HostileCase kCases[] = {
          Scenario s;
          s.untouched = {picture(root / kTempName)};
          s.args = {kTempName, (root / kTempName).string()};
+         s.exitCode = 1;
+         s.skipped = {skippedLine(root / kTempName, "the temporary copy $.tmp itself"),
+                      skippedLine(kTempName, "the temporary copy $.tmp itself")};
+         std::sort(s.skipped.begin(), s.skipped.end());
          return s;
      }},
     {"LeftTemporaryCopyInAWalkOfEveryFile",
@@ -204,6 +374,8 @@ const HostileCase kCases[] = {
          ::mkfifo((root / "fifo.jpg").c_str(), 0644);
          fs::create_symlink("/dev/zero", root / "zero.jpg");
          s.args = {root.string()};
+         s.skipped = {skippedLine(root / "fifo.jpg", "not a regular file"),
+                      skippedLine(root / "zero.jpg", "a symbolic link, not followed in a directory walk")};
          return s;
      }},
 };
@@ -238,6 +410,9 @@ TEST_P(HostileInput, GetsAClearOutcomeAndLosesNothing)
     if (!s.errorSays.empty()) {
         EXPECT_NE(run.err.find(s.errorSays), std::string::npos) << run.err;
     }
+    std::vector<std::string> skipped = s.skipped;
+    std::sort(skipped.begin(), skipped.end());
+    EXPECT_EQ(skippedLinesOf(run.err), skipped);
     for (const fs::path& file : s.cleaned)
         EXPECT_EQ(readBytes(file), sample().cleaned) << file << " is not cleaned";
     for (const fs::path& file : s.untouched)

@@ -77,9 +77,14 @@ private:
     bool created_;
 };
 
-class EmptySearch : public DirectorySearch {
+class FailedSearch : public DirectorySearch {
 public:
+    explicit FailedSearch(int errnum) : errnum_(errnum) {}
     bool next(DirectoryEntry&) override { return false; }
+    int error() const override { return errnum_; }
+
+private:
+    int errnum_;
 };
 
 }  // namespace
@@ -93,6 +98,7 @@ std::string toString(Operation operation)
     case Operation::Resolve: return "resolve";
     case Operation::Attributes: return "attributes";
     case Operation::OpenReadWrite: return "openReadWrite";
+    case Operation::OpenRead: return "openRead";
     case Operation::Create: return "create";
     case Operation::Replace: return "replace";
     case Operation::Remove: return "remove";
@@ -140,9 +146,11 @@ void FaultyFileSystem::failLoud(const std::string& action, const std::string& pa
     throw IoError(action, path, errnum_);
 }
 
-bool FaultyFileSystem::canOpen(const std::string& path, bool listedAsFile)
+OpenCheck FaultyFileSystem::canOpen(const std::string& path, bool listedAsFile, bool forReading)
 {
-    return !tick(Operation::CanOpen) && inner_.canOpen(path, listedAsFile);
+    if (tick(Operation::CanOpen))
+        return {false, false, skipForError(errnum_)};
+    return inner_.canOpen(path, listedAsFile, forReading);
 }
 
 bool FaultyFileSystem::exists(const std::string& path)
@@ -178,6 +186,13 @@ std::unique_ptr<RawFile> FaultyFileSystem::openReadWrite(const std::string& path
     return std::make_unique<FaultyFile>(*this, inner_.openReadWrite(path), false);
 }
 
+std::unique_ptr<RawFile> FaultyFileSystem::openRead(const std::string& path)
+{
+    if (tick(Operation::OpenRead))
+        failLoud("Cannot open", path);
+    return std::make_unique<FaultyFile>(*this, inner_.openRead(path), false);
+}
+
 std::unique_ptr<RawFile> FaultyFileSystem::create(const std::string& path)
 {
     if (tick(Operation::Create))
@@ -185,11 +200,12 @@ std::unique_ptr<RawFile> FaultyFileSystem::create(const std::string& path)
     return std::make_unique<FaultyFile>(*this, inner_.create(path), true);
 }
 
-void FaultyFileSystem::replace(const std::string& from, const std::string& to, const FileAttributes& attributes)
+void FaultyFileSystem::replace(const std::string& from, const std::string& to, const FileAttributes& attributes,
+                               bool synced)
 {
     if (tick(Operation::Replace))
         failLoud("Cannot replace", to);
-    inner_.replace(from, to, attributes);
+    inner_.replace(from, to, attributes, synced);
 }
 
 void FaultyFileSystem::remove(const std::string& path)
@@ -208,7 +224,7 @@ std::unique_ptr<FolderLock> FaultyFileSystem::lockFolder(const std::string& dir)
 std::unique_ptr<DirectorySearch> FaultyFileSystem::search(const std::string& dir)
 {
     if (tick(Operation::Search))
-        return std::make_unique<EmptySearch>();
+        return std::make_unique<FailedSearch>(errnum_);
     return inner_.search(dir);
 }
 

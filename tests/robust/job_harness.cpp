@@ -52,7 +52,7 @@ JobRun cleanOnce(FileSystem& fileSystem, const fs::path& workDir, const std::str
     CollectingOutput output;
     JobRun run;
     try {
-        run.opened = cleaner.CanOpen(path);
+        run.opened = static_cast<bool>(cleaner.CanOpen(path));
         if (run.opened) {
             state.IsJpeg = false;
             cleaner.CleanFile(path, output);

@@ -34,6 +34,10 @@ public:
     FileTypeChoice fileTypeChoice() override { return fileTypes; }
     void setProgressMax(std::int64_t) override {}
     void setProgressPosition(std::int64_t position) override { lastProgress = position; }
+    void fileSkipped(const std::string& path, const Skip& skip, bool named) override
+    {
+        skipped.push_back((named ? "named " : "found ") + path + ": " + skipText(skip));
+    }
 
     std::vector<std::string> reportLines() const { return {report.begin(), report.end()}; }
 
@@ -47,6 +51,7 @@ public:
     std::vector<std::string> openCaptions;
     std::vector<bool> buttonStates;
     std::deque<std::string> report;
+    std::vector<std::string> skipped;  // "named PATH: reason" or "found PATH: reason"
     int eventRounds = 0;
     int timerArmed = 0;
     int mainPageShown = 0;

@@ -2,6 +2,57 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>SkipTexts</name>
+    <message>
+        <source>пустое имя</source>
+        <translation>empty name</translation>
+    </message>
+    <message>
+        <source>нет такого файла</source>
+        <translation>no such file</translation>
+    </message>
+    <message>
+        <source>это каталог</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>не обычный файл</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>символьная ссылка</source>
+        <translation>symbolic link</translation>
+    </message>
+    <message>
+        <source>только для чтения</source>
+        <translation>read-only</translation>
+    </message>
+    <message>
+        <source>файловая система только для чтения</source>
+        <translation>read-only file system</translation>
+    </message>
+    <message>
+        <source>нет доступа</source>
+        <translation>access denied</translation>
+    </message>
+    <message>
+        <source>запись запрещена системой</source>
+        <translation>writing not permitted by the system</translation>
+    </message>
+    <message>
+        <source>это временная копия $.tmp</source>
+        <translation>the temporary copy $.tmp</translation>
+    </message>
+    <message>
+        <source>каталог не читается: </source>
+        <translation>folder cannot be read: </translation>
+    </message>
+    <message>
+        <source>Пропущен (%1) - %2</source>
+        <translation>Skipped (%1) - %2</translation>
+    </message>
+</context>
+<context>
     <name>TfrmQX</name>
     <message>
         <source>Обработка</source>
@@ -86,6 +137,16 @@ the Rizuvor team</translation>
     <message>
         <source>Русский</source>
         <translation>English</translation>
+    </message>
+    <message>
+        <source>Надёжная запись на диск</source>
+        <translation>Safe writes to disk</translation>
+    </message>
+    <message>
+        <source>Каждый очищенный файл записывается на диск до следующего:
+при отключении питания файл остаётся прежним или очищенным (медленнее)</source>
+        <translation>Each cleaned file is on the disk before the next one is taken:
+after a power failure a file is the original or the cleaned one (slower)</translation>
     </message>
 </context>
 </TS>
