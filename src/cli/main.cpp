@@ -1,6 +1,7 @@
 // rizuvor-cli: the cleaner for scripts and servers, on the window's engine
 // and with its texts.
 #include "cli_options.h"
+#include "cli_texts.h"
 #include "cli_view.h"
 #include "directory_walk.h"
 #include "english_texts.h"
@@ -27,7 +28,7 @@ bool isDirectory(const std::string& path)
 
 int usageError(const std::string& reason)
 {
-    std::fprintf(stderr, "rizuvor-cli: %s\n\n%s", reason.c_str(), kCliUsage);
+    std::fprintf(stderr, "rizuvor-cli: %s\n\n%s", reason.c_str(), cliUsage(uiLanguageFromEnvironment()));
     return 2;
 }
 
@@ -47,7 +48,7 @@ int main(int argc, char** argv)
     if (!options)
         return usageError(error);
     if (options->help) {
-        std::fputs(kCliUsage, stdout);
+        std::fputs(cliUsage(uiLanguageFromEnvironment()), stdout);
         return 0;
     }
     if (options->version) {
