@@ -33,11 +33,14 @@ for size in 16 32 48 128 256; do
 done
 [ -s "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no SVG icon"
 
-# The manual page renders without complaint and names the version.
+# The manual page renders without complaint and lists --version.
 page="$prefix/share/man/man1/rizuvor-cli.1"
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "man page warnings: $warnings"
-LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q -- '--version' || fail "man page misses --version"
+rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null)
+grep -q -- '--version' <<<"$rendered" || fail "man page misses --version"
+# English, whatever the locale of the build.
+! LC_ALL=C.UTF-8 grep -qP '[\x{0400}-\x{04FF}]' "$page" || fail "man page is not English"
 
 grep -q '^MIT License' "$prefix/share/doc/rizuvor/LICENSE" || fail "no licence"
 [ -x "$prefix/share/doc/rizuvor/examples/rizuvor-clean-selection" ] || fail "file-manager script not executable"
