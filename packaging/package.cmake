@@ -11,6 +11,8 @@ extensions, stray and trailing bytes, losslessly and without touching the\n\
 image data. It comes as a Qt window, rizuvor, and as a command-line\n\
 program on the same engine, rizuvor-cli.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+# Where Debian looks for a package's licence.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

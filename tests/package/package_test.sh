@@ -66,6 +66,8 @@ else
   dpkg-deb -x "$deb" "$root"
 fi
 
+grep -q '^License: MIT' "$root/usr/share/doc/rizuvor/copyright" || fail "the package names no licence"
+
 cli="$root/usr/bin/rizuvor-cli"
 [ "$("$cli" --version)" = "rizuvor-cli $version" ] || fail "--version says: $("$cli" --version)"
 
