@@ -74,9 +74,11 @@ std::size_t firstScanMarker(const Bytes& copy)
     return kNowhere;
 }
 
-// The image blocks of a GIF in the order they stand: separator, descriptor,
-// colour table, code size and data sub-blocks up to the terminator. Walks
-// the blocks the way a decoder does and stops where the structure ends.
+// The image blocks a decoder shows, in the order they stand: separator,
+// descriptor, colour table, code size and data sub-blocks up to the
+// terminator. Walks the blocks the way decoders do: a byte that begins no
+// block is passed over, the trailer or a block that runs past the end ends
+// the walk, and only an image of an LZW code size of 2 to 11 is a picture.
 std::vector<Bytes> gifImages(const Bytes& gif)
 {
     std::vector<Bytes> images;
@@ -95,24 +97,24 @@ std::vector<Bytes> gifImages(const Bytes& gif)
     };
     while (at < gif.size()) {
         const std::uint8_t byte = gif[at];
-        if (byte == 0x00) {
-            at += 1;
-        } else if (byte == 0x21) {
-            if (at + 2 >= gif.size())
-                break;
+        if (byte == 0x3B)
+            break;
+        if (byte == 0x21) {
             at = subBlocks(at + 2);
             if (at == kNowhere)
                 break;
         } else if (byte == 0x2C) {
             if (at + 10 >= gif.size())
                 break;
-            const std::size_t end = subBlocks(at + 10 + table(gif[at + 9]) + 1);
-            if (end == kNowhere || end > gif.size())
+            const std::size_t codeSize = at + 10 + table(gif[at + 9]);
+            const std::size_t end = codeSize < gif.size() ? subBlocks(codeSize + 1) : kNowhere;
+            if (end == kNowhere)
                 break;
-            images.emplace_back(gif.begin() + static_cast<std::ptrdiff_t>(at), gif.begin() + static_cast<std::ptrdiff_t>(end));
+            if (gif[codeSize] >= 2 && gif[codeSize] <= 11)
+                images.emplace_back(gif.begin() + static_cast<std::ptrdiff_t>(at), gif.begin() + static_cast<std::ptrdiff_t>(end));
             at = end;
         } else {
-            break;
+            at += 1;
         }
     }
     return images;

@@ -2,6 +2,7 @@
 
 #include "io_error.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace rizuvor {
@@ -12,6 +13,8 @@ constexpr std::uint8_t kImageSeparator = 0x2C;
 constexpr std::uint8_t kTrailer = 0x3B;
 constexpr std::uint8_t kBlockTerminator = 0x00;
 constexpr std::uint8_t kFirstSpecialLabel = 0xFA;  // comments, application extensions and above
+constexpr std::uint8_t kGraphicControlLabel = 0xF9;
+constexpr std::uint8_t kPlainTextLabel = 0x01;
 constexpr std::uint8_t kColorTableFlag = 0x80;
 
 constexpr std::size_t kHeaderBytes = 14;      // signature, screen descriptor, one byte more
@@ -24,6 +27,11 @@ constexpr char kLoopExtension[] = "NETSCAPE2.0";
 constexpr std::size_t kLoopExtensionLength = sizeof kLoopExtension - 1;
 
 constexpr std::uint16_t ColorTableSize[8] = {6, 12, 24, 48, 96, 192, 384, 768};
+
+// LZW minimum code sizes a decoder makes a picture of: 2 to 8 as GIF writers
+// use them, and up to 11, which decoders still read (real files have them).
+constexpr std::uint8_t kSmallestCodeSize = 2;
+constexpr std::uint8_t kLargestCodeSize = 11;
 
 }  // namespace
 
@@ -124,6 +132,90 @@ void GifPass::Extension()
     }
 }
 
+bool GifPass::SkipSubBlocks()
+{
+    for (;;) {
+        if (SrcFile.atEnd())
+            return false;
+        const std::uint8_t size = ReadByte();
+        if (size == 0)
+            return true;
+        if (SrcFile.size() - SrcFile.position() < size)
+            return false;
+        SrcFile.skipExact(size);
+    }
+}
+
+GifPass::Found GifPass::BlockAt(std::int64_t at)
+{
+    SrcFile.seek(at);
+    const std::uint8_t introducer = ReadByte();
+    if (introducer == kTrailer)
+        return Found::Block;
+    const std::int64_t left = SrcFile.size() - SrcFile.position();
+    if (introducer == kExtensionIntroducer) {
+        if (left < 1)
+            return Found::RunsPastTheEnd;
+        const std::uint8_t label = ReadByte();
+        if (!SkipSubBlocks())
+            return Found::RunsPastTheEnd;
+        const bool shown = label == kGraphicControlLabel || label == kPlainTextLabel || label >= kFirstSpecialLabel;
+        return shown ? Found::Block : Found::Junk;
+    }
+    std::array<std::uint8_t, kDescriptorBytes> descriptor;
+    if (left < static_cast<std::int64_t>(descriptor.size()))
+        return Found::RunsPastTheEnd;
+    SrcFile.readExact(descriptor.data(), descriptor.size());
+    std::uint8_t codeSize = descriptor[kDescriptorBytes - 1];
+    const std::uint8_t packed = descriptor[kPackedImageFields];
+    if (packed & kColorTableFlag) {
+        const std::uint16_t table = ColorTableSize[packed & 7];
+        if (SrcFile.size() - SrcFile.position() < table)
+            return Found::RunsPastTheEnd;
+        SrcFile.skipExact(table - 1);
+        codeSize = ReadByte();
+    }
+    if (!SkipSubBlocks())
+        return Found::RunsPastTheEnd;
+    return codeSize >= kSmallestCodeSize && codeSize <= kLargestCodeSize ? Found::Block : Found::Junk;
+}
+
+std::int64_t GifPass::NextBlockAfterStray()
+{
+    // Decoders pass over a byte that begins no block and take the next
+    // 0x21, 0x2C or 0x3B for one; this walks the same way, so that it stays
+    // in step with them. What shows no picture is passed over with the
+    // stray bytes: an extension of a label that carries nothing a decoder
+    // uses, an image of an LZW code size no writer uses. A block whose
+    // sub-blocks run past the end of the file swallows, for a decoder, all
+    // that follows it: the rest is then a tail of junk to cut, as is a rest
+    // that holds no block at all. Random bytes (an archive appended) soon
+    // hold a 0x3B, taken for the trailer, or such a block.
+    std::int64_t at = SrcFile.position();
+    for (;;) {
+        SrcFile.seek(at);
+        const auto held = SrcFile.peek(kLongestSubBlock);
+        if (held.empty())
+            return kNoBlock;
+        const auto introducer = std::find_if(held.begin(), held.end(), [](std::uint8_t byte) {
+            return byte == kExtensionIntroducer || byte == kImageSeparator || byte == kTrailer;
+        });
+        at += introducer - held.begin();
+        if (introducer == held.end())
+            continue;
+        switch (BlockAt(at)) {
+        case Found::Block:
+            SrcFile.seek(at);
+            return at;
+        case Found::Junk:
+            at = SrcFile.position();
+            break;
+        case Found::RunsPastTheEnd:
+            return kNoBlock;
+        }
+    }
+}
+
 GifPass::BlockLoopEnd GifPass::BlockLoop()
 {
     for (;;) {
@@ -141,9 +233,20 @@ GifPass::BlockLoopEnd GifPass::BlockLoop()
             break;
         case kTrailer:
             return BlockLoopEnd::Trailer;
-        default:
-            count_ = 2;
-            return BlockLoopEnd::Unrecognised;
+        default: {
+            // A stray byte: left out with the junk up to the next block;
+            // without one, the rest is cut from this byte on.
+            const std::int64_t stray = SrcFile.position() - 1;
+            const std::int64_t next = NextBlockAfterStray();
+            if (next == kNoBlock) {
+                SrcFile.seek(stray + 1);
+                count_ = 2;
+                return BlockLoopEnd::Unrecognised;
+            }
+            count_ += next - stray;
+            Drop(stray, next);
+            continue;
+        }
         }
         progress_.setProgressPosition(SrcFile.position());
     }

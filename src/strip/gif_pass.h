@@ -1,8 +1,9 @@
 // The GIF pass: copies a GIF87a/GIF89a file block by block and leaves out
 // every extension labelled 0xFA or above (comments, application extensions)
 // unless its first sub-block begins with "NETSCAPE2.0", every byte after the
-// trailer, and everything from the first byte that begins no block. Image
-// data is copied, never decoded. The copy is written only when it can
+// trailer, and stray bytes where a block should begin: up to the next block,
+// or to the end when none follows (see NextBlockAfterStray). Image data is
+// copied, never decoded. The copy is written only when it can
 // replace the file (result above 1): it is the source less the dropped
 // ranges, and is begun at the first of them.
 // When the copy comes out shorter than the source, the source is cut just
@@ -35,11 +36,22 @@ public:
 
 private:
     enum class BlockLoopEnd { Trailer, Unrecognised, OutOfData };
+    // What stands at a position in a run of stray bytes.
+    enum class Found { Block, Junk, RunsPastTheEnd };
+    static constexpr std::int64_t kNoBlock = -1;
 
     BlockLoopEnd BlockLoop();
     void Image();
     void Extension();
     bool DropBlock() const;
+    // From the position, just after a stray byte: where the next block
+    // begins (the source is left there), or kNoBlock.
+    std::int64_t NextBlockAfterStray();
+    // The block of the 0x21, 0x2C or 0x3B at at; the source is left after it.
+    Found BlockAt(std::int64_t at);
+    // Passes over data sub-blocks up to their terminator; false when they
+    // run past the end of the source.
+    bool SkipSubBlocks();
     // Leaves the source's bytes [from, to) out of the copy.
     void Drop(std::int64_t from, std::int64_t to);
     // Writes the kept bytes before upTo that the copy does not have yet.

@@ -8,6 +8,8 @@
 namespace rizuvor {
 namespace {
 
+constexpr std::uint8_t M_TEM = 0x01;
+constexpr std::uint8_t M_RST0 = 0xD0;
 constexpr std::uint8_t M_SOI = 0xD8;
 constexpr std::uint8_t M_EOI = 0xD9;
 constexpr std::uint8_t M_SOS = 0xDA;
@@ -33,6 +35,14 @@ constexpr std::array<bool, 256> DropMarkers = makeDropMarkers();
 constexpr bool hasLengthField(std::uint8_t code)
 {
     return (code >= 0xC0 && code <= 0xCF) || (code >= 0xDB && code <= 0xDF) || (code >= 0xE0 && code <= 0xFE);
+}
+
+// Markers the standard defines without a length field. Followed by a byte
+// other than 0xFF, such a marker stands alone: reading a length there would
+// copy bytes blindly and lose step with the segments after it.
+constexpr bool standsAlone(std::uint8_t code)
+{
+    return code == 0x00 || code == M_TEM || (code >= M_RST0 && code <= M_SOI);
 }
 
 // Codes whose marker DoSegment writes itself.
@@ -164,7 +174,7 @@ PassOutcome JpegPass::OptJPG()
                 DoSegment(true);
             else if (CurMarker == M_SOS || CurMarker == M_EOI)
                 break;
-            else
+            else if (!(standsAlone(CurMarker) && SrcFile.peek()[0] != 0xFF))
                 DoSegment(false);
             progress_.setProgressPosition(SrcFile.position());
             if (SrcFile.atEnd() || CurMarker == M_SOS || CurMarker == M_EOI)

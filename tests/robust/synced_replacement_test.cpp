@@ -60,8 +60,9 @@ TEST_P(SyncedReplacement, FlushesTheCopyBeforeAndTheFolderAfterTheRename)
     placeFile(pictures.path() / "a.jpg", reference.original, 0644);
     const fs::path log = pictures.path() / "calls.log";
 
-    std::vector<std::string> argv{"strace", "-f", "-o", log.string(), "-e", "trace=fsync,fdatasync,rename,renameat,renameat2",
-                                  RIZUVOR_CLI};
+    // The leak checker of a sanitized build cannot work under a tracer.
+    std::vector<std::string> argv{"strace", "-f", "-o", log.string(), "-E", "ASAN_OPTIONS=detect_leaks=0",
+                                  "-e", "trace=fsync,fdatasync,rename,renameat,renameat2", RIZUVOR_CLI};
     if (c.synced)
         argv.push_back("--sync");
     argv.push_back((pictures.path() / "a.jpg").string());

@@ -80,9 +80,13 @@ public:
                 out.push_back(0);
                 break;
             case 1:
-            case 2:
-                out = out + gif::image(chance(40) ? static_cast<std::uint8_t>(0x80 | below(8)) : 0);
+            case 2: {
+                Bytes image = gif::image(chance(40) ? static_cast<std::uint8_t>(0x80 | below(8)) : 0);
+                if (chance(15) && !(image[9] & 0x80))
+                    image[10] = static_cast<std::uint8_t>(below(14));  // LZW code size, odd ones too
+                out = out + image;
                 break;
+            }
             case 3:
                 out = out + gif::loopExtension();
                 break;
@@ -94,13 +98,13 @@ public:
                 out = out + (data.empty() ? Bytes{0x21, label, 0} : gif::extension(label, data, 1 + below(255)));
             }
             }
-            if (chance(3))
-                out.push_back(byte());  // perhaps no block at all
+            if (chance(6))  // a stray byte or a few, or a run of junk
+                out = out + bytes(static_cast<std::size_t>(1 + below(chance(80) ? 3 : 400)));
         }
         if (chance(80))
             out = out + gif::trailer();
-        if (chance(20))
-            out = out + bytes(static_cast<std::size_t>(below(5)));
+        if (chance(20))  // after the trailer, or a tail of junk without one
+            out = out + bytes(static_cast<std::size_t>(below(chance(70) ? 5 : 3000)));
         return truncated(out);
     }
 

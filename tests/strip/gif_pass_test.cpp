@@ -106,10 +106,8 @@ std::vector<GifCase> endingCases()
         {"OneByteAfterTheTrailerCutYetOne", clean + Bytes{0}, 1, Bytes{}, clean},
         {"CommentAndTrailingBytes", header() + comment("hi") + image() + trailer() + ascii("xyz"), 6 + 3, clean,
          header() + comment("hi") + image() + trailer()},
-        {"UnrecognisedByte", header() + image() + Bytes{0x99} + image() + trailer(),
-         static_cast<std::int64_t>(image().size() + 2), header() + image(), header() + image() + Bytes{0x99}},
-        {"UnrecognisedByteFirst", unknownFirst + image() + trailer(), static_cast<std::int64_t>(image().size() + 1),
-         unknownFirst, unknownFirst},
+        {"JunkWithoutABlockToTheEndCut", header() + image() + Bytes{0x99} + ascii("junk"),
+         static_cast<std::int64_t>(5), header() + image(), header() + image() + Bytes{0x99}},
         {"UnrecognisedByteFirstAndLast", unknownFirst, 2, unknownFirst, unknownFirst},
         // The header reaches the copy with the byte after it, which the
         // block loop writes over: here it writes nothing.
@@ -120,6 +118,53 @@ std::vector<GifCase> endingCases()
     };
 }
 INSTANTIATE_TEST_SUITE_P(Endings, GifPassCases, testing::ValuesIn(endingCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A byte that begins no block is passed over, with what follows it up to
+// the next block a decoder reads; the frames after it stay.
+std::vector<GifCase> strayCases()
+{
+    const Bytes withComment = header() + comment("hi") + image();
+    const Bytes twoImages = header() + image() + image() + trailer();
+    Bytes impossibleCodeSize = image();
+    impossibleCodeSize[10] = 0;
+    Bytes codeSizeEleven = image();
+    codeSizeEleven[10] = 11;
+    const Bytes unknownExtension = extension(0x02, ascii("abc"));
+    const Bytes runsPastTheEnd = header() + image() + ascii("x") + Bytes{0x21, 0xFE, 5, 'a', 'b'};
+    const Bytes trailerInJunk = header() + image() + ascii("ab;cd");
+    auto same = [](const char* name, const Bytes& source, std::int64_t result, const std::optional<Bytes>& copy) {
+        return GifCase{name, source, result, copy, source};
+    };
+    return {
+        same("LetterBetweenImages", withComment + ascii("x") + image() + trailer(), 6 + 1, twoImages),
+        same("FFBetweenImages", withComment + Bytes{0xFF} + image() + trailer(), 6 + 1, twoImages),
+        same("NewlineBetweenImages", withComment + ascii("\n") + image() + trailer(), 6 + 1, twoImages),
+        same("StrayBytesAndZeroBeforeAGraphicControl",
+             header() + image() + Bytes{'x', 'y', 0} + graphicControl() + image() + trailer(), 3,
+             header() + image() + graphicControl() + image() + trailer()),
+        // One byte out is not worth a copy: the file stays as it is.
+        same("OneStrayByteOnly", header() + image() + ascii("x") + image() + trailer(), 1, std::nullopt),
+        same("StrayBytesFirst", header() + Bytes{0x99, 0x98} + image() + trailer(), 2, minimal()),
+        same("StrayBytesBeforeTheTrailer", header() + image() + ascii("xyz") + trailer(), 3, minimal()),
+        // Decoders make no picture of these and read on after them.
+        same("ImageOfAnImpossibleCodeSizePassedOver",
+             header() + image() + ascii("x") + impossibleCodeSize + image() + trailer(),
+             static_cast<std::int64_t>(1 + impossibleCodeSize.size()), twoImages),
+        same("ExtensionOfAnUnknownLabelPassedOver",
+             header() + image() + ascii("x") + unknownExtension + image() + trailer(),
+             static_cast<std::int64_t>(1 + unknownExtension.size()), twoImages),
+        same("ImageOfCodeSizeElevenKept", withComment + ascii("x") + codeSizeEleven + trailer(), 6 + 1,
+             header() + image() + codeSizeEleven + trailer()),
+        // A block that runs past the end would swallow the rest for a
+        // decoder: junk to the end, cut from the stray byte on.
+        {"BlockRunningPastTheEndAfterAStrayByte", runsPastTheEnd, 6, header() + image(),
+         header() + image() + ascii("x")},
+        // Random junk soon holds a 0x3B, taken for the trailer.
+        {"TrailerInJunk", trailerInJunk, 4, header() + image() + trailer(), header() + image() + ascii("ab;")},
+    };
+}
+INSTANTIATE_TEST_SUITE_P(StrayBytes, GifPassCases, testing::ValuesIn(strayCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 std::vector<GifCase> failureCases()

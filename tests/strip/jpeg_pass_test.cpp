@@ -96,6 +96,7 @@ std::vector<JpegCase> oddLengthCases()
 {
     const Bytes base = baseline();
     const Bytes app0of20 = segmentOfLength(0xE0, 20);
+    const Bytes rest = tables() + sosHeader() + scanData() + eoi();
     return {
         // A zero length: the four bytes vanish and count nothing.
         {"App1WithLengthZero", baselineWith(Bytes{0xFF, 0xE1, 0x00, 0x00} + kApp1), 30, base},
@@ -123,9 +124,16 @@ std::vector<JpegCase> oddLengthCases()
         {"TemBeforeSos", soi() + jfif() + tables() + marker(0x01) + sosHeader() + scanData() + eoi(), 4,
          soi() + jfif() + tables() + marker(0x01) + sosHeader() + scanData() + eoi()},
         {"ReservedCodeBeforeApp1", baselineWith(marker(0x05) + kApp1), 4, baselineWith(marker(0x05) + kApp1)},
-        // 0xFF 0x00 is taken as a marker with a length, and copied.
-        {"FF00BetweenSegments", baselineWith(Bytes{0xFF, 0x00, 0x00, 0x04, 0xAA, 0xBB} + kApp1), 30,
-         baselineWith(Bytes{0xFF, 0x00, 0x00, 0x04, 0xAA, 0xBB})},
+        // A marker defined without a length, followed by a byte other than
+        // 0xFF, stands alone: the bytes behind it are stray, not a length.
+        {"FF00BetweenSegments", baselineWith(Bytes{0xFF, 0x00, 0x00, 0x04, 0xAA, 0xBB} + kApp1), 4 + 30,
+         baselineWith(Bytes{0xFF, 0x00})},
+        {"Rst5AloneAfterSoi", soi() + marker(0xD5) + Bytes{0x00, 0x08} + jfif() + kApp1 + rest, 2 + 30,
+         soi() + marker(0xD5) + jfif() + rest},
+        {"TemAloneAfterApp0OfLengthOne",
+         soi() + Bytes{0xFF, 0xE0, 0x00, 0x01} + marker(0x01) + Bytes{0x00, 0x08} + jfif() + kApp1 + rest, 2 + 30,
+         soi() + marker(0x01) + jfif() + rest},
+        {"SoiAloneTwice", soi() + soi() + Bytes{0x12} + kApp1 + rest, 1 + 30, soi() + soi() + rest},
     };
 }
 INSTANTIATE_TEST_SUITE_P(OddLengths, JpegPassCases, testing::ValuesIn(oddLengthCases()),

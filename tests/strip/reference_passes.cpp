@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace rizuvor::test::reference {
 namespace {
@@ -44,6 +45,67 @@ bool definedWithLength(std::uint8_t c)
 {
     return (c >= 0xC0 && c <= 0xCF) || (c >= 0xDB && c <= 0xDF) || (c >= 0xE0 && c <= 0xEF) ||
            (c >= 0xF0 && c <= 0xFD) || c == 0xFE;
+}
+
+// SOI, TEM, RST0..RST7 and 0x00.
+bool withoutLength(std::uint8_t c)
+{
+    return c == 0x00 || c == 0x01 || (c >= 0xD0 && c <= 0xD8);
+}
+
+// Where the sub-blocks from at end, just after their terminator; none when
+// they run past the end.
+std::optional<std::size_t> afterSubBlocks(const Bytes& src, std::size_t at)
+{
+    while (at < src.size()) {
+        const std::size_t size = src[at];
+        at += 1 + size;
+        if (size == 0)
+            return at;
+    }
+    return std::nullopt;
+}
+
+// After a stray byte at stray: where the next block begins, passing over
+// stray bytes, extensions of labels other than 0x01, 0xF9 and 0xFA..0xFF and
+// images of a code size outside 2..11; none when a block runs past the end
+// or no block follows.
+std::optional<std::size_t> nextBlockAfterStray(const Bytes& src, std::size_t stray)
+{
+    static const std::uint16_t tableSize[8] = {6, 12, 24, 48, 96, 192, 384, 768};
+    std::size_t at = stray + 1;
+    while (at < src.size()) {
+        const std::uint8_t byte = src[at];
+        if (byte == 0x3B)
+            return at;
+        if (byte == 0x21) {
+            if (at + 1 >= src.size())
+                return std::nullopt;
+            const std::uint8_t label = src[at + 1];
+            const auto end = afterSubBlocks(src, at + 2);
+            if (!end)
+                return std::nullopt;
+            if (label == 0x01 || label == 0xF9 || label >= 0xFA)
+                return at;
+            at = *end;
+        } else if (byte == 0x2C) {
+            if (at + 9 >= src.size())
+                return std::nullopt;
+            const std::uint8_t packed = src[at + 9];
+            const std::size_t codeSizeAt = at + 10 + (packed & 0x80 ? tableSize[packed & 7] : 0);
+            if (codeSizeAt >= src.size())
+                return std::nullopt;
+            const auto end = afterSubBlocks(src, codeSizeAt + 1);
+            if (!end)
+                return std::nullopt;
+            if (src[codeSizeAt] >= 2 && src[codeSizeAt] <= 11)
+                return at;
+            at = *end;
+        } else {
+            ++at;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -132,7 +194,7 @@ Run jpegPass(const Bytes& source)
                 doSegment(true);
             else if (marker == 0xDA || marker == 0xD9)
                 break;
-            else
+            else if (!(withoutLength(marker) && f.src[f.pos] != 0xFF))
                 doSegment(false);
             if (f.eof() || marker == 0xDA || marker == 0xD9)
                 break;
@@ -251,9 +313,15 @@ Run gifPass(const Bytes& source)
                     }
                 }
             } else {
-                count = 2;
-                trailerOrUnknown = true;
-                break;
+                const std::size_t stray = f.pos - 1;
+                const auto next = nextBlockAfterStray(f.src, stray);
+                if (!next) {
+                    count = 2;
+                    trailerOrUnknown = true;
+                    break;
+                }
+                count += static_cast<std::int64_t>(*next - stray);
+                f.pos = *next;
             }
         }
         if (trailerOrUnknown && f.src.size() > f.copy.size()) {
