@@ -1,7 +1,7 @@
 // The translations the window speaks with, installed for as long as the
 // object lives: under an English locale its own English one; otherwise Qt's
-// Russian, so that the open dialog and Qt's other dialogs speak the design's
-// Russian as the window does.
+// Russian, so that the open dialog and Qt's other dialogs speak Russian as
+// the window does.
 #pragma once
 
 #include "ui_language.h"

@@ -1,4 +1,4 @@
-// The window's own captions and texts, in the design's Russian; those the
+// The window's own captions and texts, in Russian; those the
 // runs write are in the engine's texts.h. The window shows each through
 // tr(), so that the English translation (translations/rizuvor_en.ts) takes
 // over under an English locale.

@@ -1,4 +1,4 @@
-// Which language the user reads: the design's Russian unless the locale
+// Which language the user reads: Russian unless the locale
 // asks for English.
 #pragma once
 

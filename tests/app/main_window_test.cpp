@@ -649,7 +649,7 @@ private slots:
         WindowFixture f;
         const QStringList lines = f.child<QLabel>("Label1")->text().split('\n');
         QCOMPARE(lines.size(), 6);
-        // The project's version and the system it runs on, not the design's "WIN 95/98/NT".
+        // The project's version and the system it runs on, not a fixed "WIN 95/98/NT".
         QCOMPARE(lines[0], QStringLiteral("Rizuvor, версия ") + QString::fromUtf8(rizuvor::kProgramVersion)
                                + QStringLiteral(" для Linux ") + QSysInfo::currentCpuArchitecture());
         QCOMPARE(lines[2], QStringLiteral("Удаляет мусор из JPEG и GIF файлов"));

@@ -1,6 +1,6 @@
 // The window's language: under an English locale its captions, the runs'
-// texts and the about page are English; otherwise they stay the design's
-// Russian and Qt's own open dialog speaks Russian with them.
+// texts and the about page are English; otherwise they stay Russian and
+// Qt's own open dialog speaks Russian with them.
 #include "window_fixture.h"
 #include "window_language.h"
 
