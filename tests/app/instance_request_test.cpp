@@ -5,6 +5,9 @@
 
 #include <QDataStream>
 #include <QSignalSpy>
+#include <QThread>
+
+#include <atomic>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -90,6 +93,51 @@ private slots:
         QTRY_COMPARE(socket.state(), QLocalSocket::UnconnectedState);
         QCOMPARE(socket.bytesAvailable(), 0);
         QCOMPARE(restored.size(), 0);
+    }
+
+    // The sender as a second start runs it, against an instance on a thread
+    // of its own: a list of paths larger than the socket's buffers arrives
+    // whole; one over the limit is not sent, and the window only comes back.
+    void senderHandsOverPaths_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("handedOver");
+        QTest::newRow("one") << 1 << true;
+        QTest::newRow("three megabytes") << 3 * 1024 << true;
+        QTest::newRow("over the limit") << 5 * 1024 << false;
+    }
+
+    void senderHandsOverPaths()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, handedOver);
+        QStringList paths;
+        for (int i = 0; i < count; ++i)
+            paths.append(QStringLiteral("/pictures/%1/").arg(i) + QString(1000, QLatin1Char('x')));
+
+        // The instance lives on its thread from start to end.
+        QThread thread;
+        const QString path = dir_.filePath(QStringLiteral("threaded"));
+        std::atomic<bool> listening = false;
+        int restores = 0;
+        QStringList received;
+        InstanceServer* server = nullptr;
+        connect(&thread, &QThread::started, [&] {
+            server = new InstanceServer;
+            connect(server, &InstanceServer::restoreRequested, [&restores] { ++restores; });
+            connect(server, &InstanceServer::filesOpened, [&received](const QStringList& p) { received = p; });
+            listening = server->listen(path);
+        });
+        connect(&thread, &QThread::finished, [&] { delete server; });
+        thread.start();
+        QTRY_VERIFY(listening);
+
+        QVERIFY(sendRestoreRequest(path, paths));
+        thread.quit();
+        QVERIFY(thread.wait(5000));
+
+        QCOMPARE(restores, 1);
+        QCOMPARE(received, handedOver ? paths : QStringList());
     }
 
 private:
