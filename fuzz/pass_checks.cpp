@@ -147,7 +147,12 @@ PassRun runJpeg(const Bytes& source)
 
 PassRun runGif(const Bytes& source)
 {
-    return run(source, [](Stream& src, Stream& tmp, ProgressSink& progress) { return GifPass(src, tmp, progress).OptGIF(); });
+    // As the job runs it: the source cut when the copy does not replace it.
+    return run(source, [](Stream& src, Stream& tmp, ProgressSink& progress) {
+        const PassOutcome outcome = GifPass(src, tmp, progress).OptGIF();
+        CutSource(src, outcome);
+        return outcome;
+    });
 }
 
 void checkJpeg(const Bytes& source, const PassRun& run)
@@ -179,7 +184,8 @@ void checkGif(const Bytes& source, const PassRun& run)
 {
     const test::reference::Run expected = test::reference::gifPass(source);
     agree(expected, run, test::reference::gifCopyAgrees(expected, run.copy));
-    if (expected.source != run.source)
+    // A replaced file's source is not cut: the copy takes its place.
+    if (run.outcome.replacesSource() ? run.source != source : expected.source != run.source)
         breach("GIF: the source is cut differently from the reference");
     const std::int64_t result = run.outcome.result;
     const bool signature = source.size() >= 6 && (std::equal(source.begin(), source.begin() + 6, "GIF87a") ||
@@ -192,7 +198,7 @@ void checkGif(const Bytes& source, const PassRun& run)
         breach("GIF: wrote to the copy of a file that is no GIF");
     if (run.source.size() > source.size() || !std::equal(run.source.begin(), run.source.end(), source.begin()))
         breach("GIF: the source was changed other than by cutting its end");
-    if (run.outcome.cutAt >= 0 && static_cast<std::size_t>(run.outcome.cutAt) != run.source.size())
+    if (run.outcome.cutsSource() && static_cast<std::size_t>(run.outcome.cutAt) != run.source.size())
         breach("GIF: the source is not cut where the pass says");
     if (run.outcome.failed || result <= 1)
         return;

@@ -14,6 +14,7 @@
 #include "program_info.h"
 #include "report_pane.h"
 #include "skip_texts.h"
+#include "summary.h"
 #include "texts.h"
 #include "tray_icon.h"
 #include "window_settings.h"
@@ -81,7 +82,7 @@ QString plainDirectory(const QString& dir)
 }  // namespace
 
 TfrmQX::TfrmQX(QString settingsFile, QWidget* parent)
-    : QWidget(parent), settingsFile_(std::move(settingsFile)), cleaner_(fileSystem_, state_)
+    : QWidget(parent), settingsFile_(std::move(settingsFile)), cleaner_(fileSystem_)
 {
     setObjectName(QStringLiteral("frmQX"));
     setWindowTitle(kCaption);
@@ -400,56 +401,64 @@ QString TfrmQX::statusText() const
 
 // --- The runs' view -------------------------------------------------------
 
-void TfrmQX::setStatusText(const std::string& text)
+void TfrmQX::runStarted(rizuvor::RunKind kind)
 {
-    sbQXPanel->setText(fromEngine(text));
-}
-
-void TfrmQX::setCounterCaptions(const std::string& found, const std::string& cleaned)
-{
-    lblFileAll->setText(fromEngine(found));
-    lblFileComm->setText(fromEngine(cleaned));
-}
-
-void TfrmQX::setOpenCaption(const std::string& caption)
-{
-    btnOpen->setText(fromEngine(caption));
-}
-
-void TfrmQX::setRunButtonsEnabled(bool enabled)
-{
-    btnExit->setEnabled(enabled);
-    btnStart->setEnabled(enabled);
-    if (enabled)
-        showProgress();  // the run is over: the bar shows where it ended
-}
-
-void TfrmQX::clearReport()
-{
+    if (kind == rizuvor::RunKind::DirectoryWalk)
+        pcQX->setCurrentWidget(tsMain);
+    sbQXPanel->setText(fromEngine(rizuvor::runningText(kind)));
+    btnExit->setEnabled(false);
+    btnStart->setEnabled(false);
+    btnOpen->setText(fromEngine(rizuvor::texts::kStop));
     sinceEvents_.invalidate();  // a new run: the user may act after its first file
     reQX->clearLines();
+    skippedLines_.clear();
 }
 
-void TfrmQX::appendReportLine(const std::string& line)
+void TfrmQX::reportLine(const std::string& line)
 {
     reQX->appendLine(fromEngine(line));
 }
 
-void TfrmQX::insertReportLineAtTop(const std::string& line)
+void TfrmQX::fileSkipped(const std::string& path, const rizuvor::Skip& skip, bool)
 {
-    reQX->insertLineAtTop(fromEngine(line));
+    if (state_.ReportOn)
+        skippedLines_.append(skippedLine(fromEngine(path), skip));
 }
 
-void TfrmQX::processPendingEvents()
+void TfrmQX::countersChanged(std::int64_t found, std::int64_t cleaned)
+{
+    lblFileAll->setText(fromEngine(rizuvor::foundCaption(found)));
+    lblFileComm->setText(fromEngine(rizuvor::cleanedCaption(cleaned)));
+}
+
+bool TfrmQX::stopRequested()
 {
     // Between small files a round of events (a repaint above all) would cost
     // more than the files themselves; a few dozen rounds a second keep the
     // window as responsive, and a stop still acts after the file in hand.
     constexpr qint64 kEventIntervalMs = 25;
-    if (sinceEvents_.isValid() && sinceEvents_.elapsed() < kEventIntervalMs)
-        return;
-    QCoreApplication::processEvents();
-    sinceEvents_.start();
+    if (!sinceEvents_.isValid() || sinceEvents_.elapsed() >= kEventIntervalMs) {
+        QCoreApplication::processEvents();
+        sinceEvents_.start();
+    }
+    return state_.Idle;
+}
+
+void TfrmQX::runEnded(rizuvor::RunKind kind, const rizuvor::RunSummary& summary)
+{
+    sbQXPanel->setText(fromEngine(rizuvor::endedText(kind, summary.end)));
+    btnOpen->setText(fromEngine(rizuvor::texts::kOpen));
+    // The summary goes in at the top, the skipped files after the files' lines.
+    for (auto line = summary.lines.rbegin(); line != summary.lines.rend(); ++line)
+        reQX->insertLineAtTop(fromEngine(*line));
+    for (const QString& line : std::exchange(skippedLines_, {}))
+        reQX->appendLine(line);
+    btnExit->setEnabled(true);
+    btnStart->setEnabled(true);
+    showProgress();  // the run is over: the bar shows where it ended
+    armStatusTimer();
+    if (summary.end == rizuvor::RunEnd::Failed)
+        showErrorBox(this, fromEngine(summary.error));
 }
 
 void TfrmQX::armStatusTimer()
@@ -457,11 +466,6 @@ void TfrmQX::armStatusTimer()
     // Arming an armed timer does not restart its interval.
     if (!tmrQX.isActive())
         tmrQX.start();
-}
-
-void TfrmQX::showMainPage()
-{
-    pcQX->setCurrentWidget(tsMain);
 }
 
 rizuvor::FileTypeChoice TfrmQX::fileTypeChoice()
@@ -509,31 +513,16 @@ void TfrmQX::showProgress()
 template <typename Run>
 void TfrmQX::runGuarded(Run run)
 {
-    skippedLines_.clear();
     try {
         run();
     } catch (const std::exception& e) {
-        appendSkippedLines();
         showErrorBox(this, QString::fromUtf8(e.what()));
     }
-    appendSkippedLines();
     if (closeAfterRun_ && !state_.Active) {
         closeAfterRun_ = false;
         closingAfterRun_ = true;
         close();
     }
-}
-
-void TfrmQX::fileSkipped(const std::string& path, const rizuvor::Skip& skip, bool)
-{
-    if (state_.ReportOn)
-        skippedLines_.append(skippedLine(fromEngine(path), skip));
-}
-
-void TfrmQX::appendSkippedLines()
-{
-    for (const QString& line : std::exchange(skippedLines_, {}))
-        reQX->appendLine(line);
 }
 
 void TfrmQX::btnOpenClick()
@@ -572,14 +561,15 @@ void TfrmQX::btnStartClick()
     for (const QString& path : FileList)
         files.push_back(toEnginePath(path));
     cleaner_.setSynced(cbSync->isChecked());
-    runGuarded([&] { rizuvor::runFileList(cleaner_, *this, std::move(files), cbReport->isChecked()); });
+    runGuarded([&] { rizuvor::runFileList(cleaner_, state_, *this, std::move(files), cbReport->isChecked()); });
 }
 
 void TfrmQX::btnDirClick()
 {
     const std::string root = toEnginePath(DirectoryListBox->directory());
     cleaner_.setSynced(cbSync->isChecked());
-    runGuarded([&] { rizuvor::runDirectoryWalk(cleaner_, fileSystem_, *this, root, cbReportDir->isChecked()); });
+    runGuarded(
+        [&] { rizuvor::runDirectoryWalk(cleaner_, fileSystem_, state_, *this, root, cbReportDir->isChecked()); });
 }
 
 void TfrmQX::btnExitClick()

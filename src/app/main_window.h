@@ -2,6 +2,23 @@
 // additional page with the directory walk, the about page; the status line,
 // counters, report pane and progress bar the runs write to; the settings
 // file, the tray and the restore request of a second start.
+//
+// The window keeps the names of the design it was built from, a form of a
+// Windows class library; for a Qt reader:
+//   TfrmQX          the main window class (form "frmQX")
+//   FormCreate      the start-up steps after the controls exist
+//   FormCloseQuery  asked before every close: writes the settings
+//   WMDropFiles     files dropped from a file manager
+//   WMRestoreApp    a second start asked this one to come back
+//   btn, bbtn, cb   push button, push button with a picture, check box
+//   lbl, Label1..4  labels (Label1 and Label4 are the about page's texts)
+//   pcQX, ts...     the tab widget and its pages
+//   reQX, pbQX      the report pane and the progress bar
+//   sbQX            the status bar; its one panel is sbQXPanel
+//   tmrQX           the timer that puts "Ждёмс" back into the status line
+//   rxtiQX          the notification-area (tray) icon
+//   DirectoryListBox, DriveComboBox  the folder chooser and its drive list
+// New members take plain Qt-style names.
 #pragma once
 
 #include "file_cleaner.h"
@@ -43,21 +60,18 @@ public:
     QString statusText() const;
 
     // The runs' view of the window.
-    void setStatusText(const std::string& text) override;
-    void setCounterCaptions(const std::string& found, const std::string& cleaned) override;
-    void setOpenCaption(const std::string& caption) override;
-    void setRunButtonsEnabled(bool enabled) override;
-    void clearReport() override;
-    void appendReportLine(const std::string& line) override;
-    void insertReportLineAtTop(const std::string& line) override;
-    void processPendingEvents() override;
-    void armStatusTimer() override;
-    void showMainPage() override;
+    void runStarted(rizuvor::RunKind kind) override;
+    void reportLine(const std::string& line) override;
+    // Listed in the report, when it is on, after the files' lines.
+    void fileSkipped(const std::string& path, const rizuvor::Skip& skip, bool named) override;
+    void countersChanged(std::int64_t found, std::int64_t cleaned) override;
+    // Lets the user act (a stop request sets Idle).
+    bool stopRequested() override;
     rizuvor::FileTypeChoice fileTypeChoice() override;
     void setProgressMax(std::int64_t max) override;
     void setProgressPosition(std::int64_t position) override;
-    // Listed in the report, when it is on, after the files' lines.
-    void fileSkipped(const std::string& path, const rizuvor::Skip& skip, bool named) override;
+    // Shows the summary and the final status; an error in a box.
+    void runEnded(rizuvor::RunKind kind, const rizuvor::RunSummary& summary) override;
 
 public slots:
     void btnOpenClick();
@@ -103,7 +117,8 @@ private:
     // during the run happens once it is over.
     template <typename Run>
     void runGuarded(Run run);
-    void appendSkippedLines();
+    // Puts the idle text back into the status line a while later.
+    void armStatusTimer();
 
     QTabWidget* pcQX = nullptr;
     QWidget* tsMain = nullptr;

@@ -1,5 +1,6 @@
 #include "directory_walk.h"
 
+#include "io_error.h"
 #include "run_frame.h"
 #include "summary.h"
 #include "texts.h"
@@ -28,8 +29,8 @@ std::string extensionOf(const std::string& path)
 
 class Walk {
 public:
-    Walk(FileCleaner& cleaner, FileSystem& fs, RunView& view, bool followLinks)
-        : cleaner_(cleaner), fs_(fs), view_(view), followLinks_(followLinks)
+    Walk(FileCleaner& cleaner, FileSystem& fs, RunState& state, RunView& view, bool followLinks)
+        : cleaner_(cleaner), fs_(fs), state_(state), view_(view), followLinks_(followLinks)
     {
     }
 
@@ -37,7 +38,6 @@ public:
     bool ScanDir(const std::string& dir, bool root = false)
     {
         const std::string d = AddSlash(dir);
-        RunState& state = cleaner_.state();
 
         auto files = fs_.search(d);
         if (files->error() != 0) {
@@ -49,23 +49,10 @@ public:
             if (entry.kind != Kind::File && entry.kind != Kind::Link)
                 continue;
             const std::string path = d + entry.name;
-            if (!isWalkedFile(path, view_.fileTypeChoice()))
-                continue;
-            // A link could lead the walk out of the tree, to any file the
-            // user may write.
-            const OpenCheck check = entry.kind == Kind::Link && !followLinks_
-                                        ? OpenCheck{false, false, {SkipReason::Link}}
-                                        : cleaner_.CanOpen(path, entry.regularFile);
-            if (check) {
-                state.IsJpeg = false;
-                cleaner_.CleanFile(path, view_);
-            } else if (check.skip.reason != SkipReason::TemporaryCopy) {
-                // The copy a killed run left is the run's own business.
-                view_.fileSkipped(path, check.skip, false);
-            }
+            if (isWalkedFile(path, view_.fileTypeChoice()))
+                cleanFound(path, entry);
             view_.setProgressPosition(0);
-            view_.processPendingEvents();
-            if (state.Idle)
+            if (view_.stopRequested() || state_.Idle)
                 return false;
         }
 
@@ -80,20 +67,24 @@ public:
     }
 
 private:
+    void cleanFound(const std::string& path, const DirectoryEntry& entry)
+    {
+        // A link could lead the walk out of the tree, to any file the user
+        // may write.
+        OpenCheck check = entry.kind == Kind::Link && !followLinks_ ? OpenCheck{std::nullopt, {SkipReason::Link}}
+                                                                    : cleaner_.CanOpen(path, entry.regularFile);
+        if (check)
+            takeResult(state_, view_, cleaner_.CleanFile(std::move(*check.file), view_), path);
+        else if (check.skip.reason != SkipReason::TemporaryCopy)  // a killed run's copy is the run's own business
+            view_.fileSkipped(path, check.skip, false);
+    }
+
     FileCleaner& cleaner_;
     FileSystem& fs_;
+    RunState& state_;
     RunView& view_;
     bool followLinks_;
 };
-
-void closeWalk(FileCleaner& cleaner, RunView& view)
-{
-    const RunState& state = cleaner.state();
-    view.setCounterCaptions(foundCaption(state.FoundCount), cleanedCaption(state.CleanedCount));
-    view.insertReportLineAtTop(removedLine(state.RemovedTotal));
-    view.insertReportLineAtTop(totalLine(state.TotalSize));
-    endRun(cleaner, view, texts::kDirsStopped, texts::kDirsDone);
-}
 
 }  // namespace
 
@@ -122,23 +113,25 @@ bool isWalkedFile(const std::string& path, FileTypeChoice choice)
     return false;
 }
 
-bool runDirectoryWalk(FileCleaner& cleaner, FileSystem& fs, RunView& view, const std::string& root, bool report,
-                      bool followLinks)
+RunEnd runDirectoryWalk(FileCleaner& cleaner, FileSystem& fs, RunState& state, RunView& view, const std::string& root,
+                        bool report, bool followLinks)
 {
-    RunState& state = cleaner.state();
-    if (state.Active)
-        return false;
-    view.showMainPage();
-    beginRun(state, view, texts::kDirsRunning, report);
+    if (!beginRun(state, view, RunKind::DirectoryWalk, report))
+        return RunEnd::NotStarted;
 
+    RunEnd end = RunEnd::Completed;
+    std::string error;
     try {
-        Walk(cleaner, fs, view, followLinks).ScanDir(root, true);
-    } catch (...) {
-        closeWalk(cleaner, view);
-        throw;
+        if (!Walk(cleaner, fs, state, view, followLinks).ScanDir(root, true))
+            end = RunEnd::Stopped;
+    } catch (const IoError& e) {
+        end = RunEnd::Failed;
+        error = e.what();
     }
-    closeWalk(cleaner, view);
-    return true;
+    view.countersChanged(state.FoundCount, state.CleanedCount);
+    endRun(cleaner, state, view, RunKind::DirectoryWalk, end, {totalLine(state.TotalSize), removedLine(state.RemovedTotal)},
+           error);
+    return end;
 }
 
 }  // namespace rizuvor

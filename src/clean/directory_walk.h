@@ -6,16 +6,18 @@
 #pragma once
 
 #include "file_cleaner.h"
+#include "run_state.h"
 #include "run_view.h"
 
 #include <string>
 
 namespace rizuvor {
 
-// Answers false, doing nothing, while another run is active. An IoError of
-// a job ends the walk after its closing steps and is raised again.
-bool runDirectoryWalk(FileCleaner& cleaner, FileSystem& fs, RunView& view, const std::string& root, bool report,
-                      bool followLinks = false);
+// Answers how it ended: Failed, doing nothing, while another run is active;
+// Failed after its closing steps when an IoError of a job ended it, whose
+// text the view was given.
+RunEnd runDirectoryWalk(FileCleaner& cleaner, FileSystem& fs, RunState& state, RunView& view, const std::string& root,
+                        bool report, bool followLinks = false);
 
 // path itself when it ends in "/", else path + "/".
 std::string AddSlash(const std::string& path);

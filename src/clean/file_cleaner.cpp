@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace rizuvor {
 namespace {
@@ -26,7 +27,7 @@ public:
     }
     ~TempCopy()
     {
-        if (owned_)
+        if (made_)
             fs_.remove(path());  // quiet: it may still be there
     }
     std::unique_ptr<RawFile> file() { return std::make_unique<MadeAtFirstUse>(*this); }
@@ -40,16 +41,18 @@ public:
     // needed none.
     void removeStale()
     {
-        if (!owned_ && folder_.copyMayExist())
+        if (!made_ && folder_.copyMayExist())
             folder_.removeCopy();
     }
     // The copy has become the file: the name is free.
     void release()
     {
-        owned_ = false;
+        made_ = false;
         folder_.copyGone();
     }
     const std::string& path() const { return folder_.copyName(); }
+    // The made copy's owner and group, when create() knew them.
+    const std::optional<FileAttributes>& owner() const { return owner_; }
 
 private:
     class MadeAtFirstUse : public RawFile {
@@ -88,8 +91,10 @@ private:
         RawFile& made()
         {
             if (!file_) {
-                file_ = temp_.folder_.makeCopy();
-                temp_.owned_ = true;
+                NewFile made = temp_.folder_.makeCopy();
+                file_ = std::move(made.file);
+                temp_.made_ = true;
+                temp_.owner_ = made.owner;
             }
             return *file_;
         }
@@ -118,7 +123,8 @@ private:
     FileSystem& fs_;
     FolderTurn& folder_;
     std::string picture_;
-    bool owned_ = false;
+    bool made_ = false;  // the copy is there, and ours to remove
+    std::optional<FileAttributes> owner_;
     std::exception_ptr failure_;
 };
 
@@ -145,72 +151,51 @@ private:
 OpenCheck FileCleaner::CanOpen(const std::string& path, bool listedAsFile)
 {
     if (path.empty())
-        return {false, false, {SkipReason::EmptyPath}};
-    OpenCheck check = fs_.canOpen(path, listedAsFile, options_.dryRun);
-    checkedReadOnly_ = check.readOnly;
+        return {std::nullopt, {SkipReason::EmptyPath}};
+    OpenCheck check = fs_.open(path, listedAsFile, options_.dryRun);
     if (!check || options_.dryRun)
         return check;
     folder_.takeBetweenFiles();
-    if (folder_.lookForCopy() && fs_.sameFile(path, kTempName))
-        return {false, false, {SkipReason::TemporaryCopy}};
+    if (folder_.lookForCopy() && fs_.isFile(kTempName, check.file->identity))
+        return {std::nullopt, {SkipReason::TemporaryCopy}};
     return check;
 }
 
-void FileCleaner::CleanFile(const std::string& path, JobOutput& output)
+JobResult FileCleaner::CleanFile(CandidateFile file, ProgressSink& progress)
 {
-    // Through a link the target is cleaned, and the link stays a link.
-    const std::string target = fs_.resolve(path);
-    state_.SavedAttr = fs_.attributes(target);
     const bool dryRun = options_.dryRun;
-    TempCopy temp(fs_, folder_, path);
-
-    Stream source(dryRun ? fs_.openRead(target) : fs_.openReadWrite(target));
+    TempCopy temp(fs_, folder_, file.path);
+    Stream source(std::move(file.file));
     Stream copy(dryRun ? std::make_unique<NoCopy>() : temp.file());
-    const std::int64_t size = source.size();
 
-    // The GIF pass does not cut the file itself: cut before the copy is
-    // known to replace it, a file whose replacement then fails would be left
-    // cut yet not cleaned.
-    PassOutcome outcome = GifPass(source, copy, output, false).OptGIF();
-    const bool jpegPassRan = outcome.result < 1;
-    if (jpegPassRan) {
+    JobResult result;
+    result.SavedAttr = file.attributes;
+    result.size = source.size();
+    result.readOnly = file.readOnly;
+
+    PassOutcome outcome = GifPass(source, copy, progress).OptGIF();
+    if (outcome.result < 1) {
         source.seek(0);
-        outcome = JpegPass(source, copy, output).OptJPG();
+        outcome = JpegPass(source, copy, progress).OptJPG();
     }
     temp.raiseFailure();
-    if (jpegPassRan)
-        state_.IsJpeg = true;
-    state_.PassResult = outcome.result;
-    const std::int64_t threshold = state_.IsJpeg ? 2 : 1;
-    const bool replaces = !outcome.failed && state_.PassResult > threshold;
-    if (!replaces && !outcome.failed && outcome.cutAt >= 0 && !dryRun) {
-        source.seek(outcome.cutAt);
-        source.truncate();
-    }
+    result.IsJpeg = outcome.isJpeg;
+    result.PassResult = outcome.result;
+    result.replaced = outcome.replacesSource();
+    if (!dryRun)
+        CutSource(source, outcome);
     source.close();
     if (dryRun) {
         copy.discard();
-    } else if (replaces) {
+    } else if (result.replaced) {
         copy.close();
-        fs_.replace(temp.path(), target, state_.SavedAttr, options_.synced);
+        fs_.replace({temp.path(), file.target, file.attributes, file.identity, temp.owner(), options_.synced});
         temp.release();
     } else {
         copy.discard();
         temp.removeStale();
     }
-    state_.FoundCount += 1;
-
-    const std::string mark = dryRun && checkedReadOnly_ ? kReadOnlyMark : "";
-    if (replaces) {
-        if (state_.ReportOn)
-            output.appendReportLine("Del: " + std::to_string(state_.PassResult) + " - " + path + mark);
-        state_.CleanedCount += 1;
-        state_.RemovedTotal += state_.PassResult;
-        state_.TotalSize += size;
-    } else if (state_.ReportOn && state_.PassResult != -1) {
-        output.appendReportLine("none - " + path + mark);
-        state_.TotalSize += size;
-    }
+    return result;
 }
 
 }  // namespace rizuvor

@@ -7,17 +7,14 @@
 
 #include "file_system.h"
 #include "folder_turn.h"
-#include "job_output.h"
-#include "run_state.h"
+#include "progress_sink.h"
+#include "job_result.h"
 
 #include <string>
 
 namespace rizuvor {
 
 inline constexpr char kTempName[] = "$.tmp";
-// Follows the path in a dry run's report line for a file that a real run
-// would leave alone.
-inline constexpr char kReadOnlyMark[] = " (read-only)";
 
 struct JobOptions {
     // Report and count as usual, change nothing: files are only read, no
@@ -30,21 +27,17 @@ struct JobOptions {
 
 class FileCleaner {
 public:
-    FileCleaner(FileSystem& fs, RunState& state, JobOptions options = {})
-        : fs_(fs), state_(state), options_(options), folder_(fs, kTempName)
-    {
-    }
+    FileCleaner(FileSystem& fs, JobOptions options = {}) : fs_(fs), options_(options), folder_(fs, kTempName) {}
 
-    // Quiet: the path names a file that can be cleaned, or why not.
-    // listedAsFile: a directory listing has just shown it as a regular file,
-    // not a link.
+    // Quiet: the file the path names, open and ready to be cleaned, or why
+    // it cannot be. listedAsFile: a directory listing has just shown it as
+    // a regular file, not a link.
     OpenCheck CanOpen(const std::string& path, bool listedAsFile = false);
-    // Precondition: CanOpen(path) has just answered yes. Raises IoError when
-    // a file operation of its own fails, writing the copy included; the
-    // file is then as it was.
-    void CleanFile(const std::string& path, JobOutput& output);
+    // Cleans the file the open check gave. Raises IoError when a file
+    // operation of its own fails, writing the copy included; the file is
+    // then as it was.
+    JobResult CleanFile(CandidateFile file, ProgressSink& progress);
 
-    RunState& state() { return state_; }
     void setSynced(bool synced) { options_.synced = synced; }
 
     // Runs call this when they end, and so must whatever changes the working
@@ -53,10 +46,8 @@ public:
 
 private:
     FileSystem& fs_;
-    RunState& state_;
     JobOptions options_;
     FolderTurn folder_;
-    bool checkedReadOnly_ = false;  // of the file the open check passed last
 };
 
 }  // namespace rizuvor

@@ -1,6 +1,7 @@
 // The platform's file operations, as the job and the directory walk need
 // them. One implementation talks to the operating system; tests wrap it to
-// make chosen operations fail.
+// make chosen operations fail. Nothing here remembers a path between two
+// calls: what one call learns travels to the next as a value.
 #pragma once
 
 #include "raw_file.h"
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace rizuvor {
@@ -18,6 +20,36 @@ struct FileAttributes {
     std::uint32_t owner = 0;
     std::uint32_t group = 0;
     bool operator==(const FileAttributes&) const = default;
+};
+
+// Which file a path names, and the size and modification time it had: a
+// file seen again with other ones is not the file that was cleaned.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    bool sameFileAs(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The file in hand, from the open check to its replacement: the open file
+// and what it was like when it was checked.
+struct CandidateFile {
+    std::string path;    // as given: report lines name it
+    std::string target;  // the file itself: path, or where a link in its last place leads
+    std::unique_ptr<RawFile> file;  // open for reading and writing, or for reading only in a dry run
+    FileAttributes attributes;
+    FileIdentity identity;
+    bool readOnly = false;  // passed for reading only, and a real run would skip it
+};
+
+// The open check's answer: the file, or why not.
+struct OpenCheck {
+    std::optional<CandidateFile> file;
+    Skip skip;
+
+    explicit operator bool() const { return file.has_value(); }
 };
 
 struct DirectoryEntry {
@@ -39,54 +71,57 @@ public:
     virtual int error() const = 0;
 };
 
-// The open check's answer.
-struct OpenCheck {
-    bool ok = false;
-    // A file passed for reading only (a dry run) that a real run would skip.
-    bool readOnly = false;
-    Skip skip;  // why not, when not ok
-
-    explicit operator bool() const { return ok; }
-};
-
 // Held while a job uses the temporary copy of a folder; see lockFolder.
 class FolderLock {
 public:
     virtual ~FolderLock() = default;
 };
 
+// A file create() made, and the owner and group it got when they are known.
+struct NewFile {
+    std::unique_ptr<RawFile> file;
+    std::optional<FileAttributes> owner;  // mode left out
+};
+
+// Everything replace() needs to put a finished copy in place of a file.
+struct Replacement {
+    std::string copy;
+    std::string target;         // the file replaced
+    FileAttributes attributes;  // the target's, given to the copy
+    // The target as the open check saw it: another one now means another
+    // program changed, moved or deleted it while it was being cleaned.
+    FileIdentity checkedAs;
+    // The copy's owner and group when known: set only when they differ.
+    std::optional<FileAttributes> copyOwner;
+    // The copy's data and its new name reach the disk before the answer.
+    bool synced = false;
+};
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
-    // Quiet test: path names (through links) a regular file that its owner
-    // may write and that opens for reading and writing; with forReading, one
-    // that opens for reading. listedAsFile: a directory listing has just
-    // shown path as a regular file, not a link.
-    virtual OpenCheck canOpen(const std::string& path, bool listedAsFile, bool forReading) = 0;
+    // The open check, quiet: path names (through links) a regular file that
+    // its owner may write and that opens for reading and writing; with
+    // forReading, one that opens for reading. listedAsFile: a directory
+    // listing has just shown path as a regular file, not a link.
+    virtual OpenCheck open(const std::string& path, bool listedAsFile, bool forReading) = 0;
     // Quiet: path names something, a link itself included. True when it
     // cannot tell.
     virtual bool exists(const std::string& path) = 0;
-    // Both paths name the same file (through links).
-    virtual bool sameFile(const std::string& a, const std::string& b) = 0;
-    // The file a path names, with every link resolved.
-    virtual std::string resolve(const std::string& path) = 0;
+    // Quiet: path names (through links) the file identified as file. True
+    // when it cannot tell.
+    virtual bool isFile(const std::string& path, const FileIdentity& file) = 0;
 
-    virtual FileAttributes attributes(const std::string& path) = 0;
-
-    virtual std::unique_ptr<RawFile> openReadWrite(const std::string& path) = 0;
-    // For a dry run: never opens for writing.
-    virtual std::unique_ptr<RawFile> openRead(const std::string& path) = 0;
     // Creates the file or empties an existing one; never through a link,
-    // and never emptying a file that has other names.
-    virtual std::unique_ptr<RawFile> create(const std::string& path) = 0;
-    // Puts the file at from, given the attributes and the extended
-    // attributes (ACL included) of the file at to and no others, in place of
-    // the file at to in one step. When it fails, the file at to is as it
-    // was. synced: the new file's data reaches the disk before the rename,
-    // and the rename before the answer.
-    virtual void replace(const std::string& from, const std::string& to, const FileAttributes& attributes,
-                         bool synced) = 0;
+    // and never emptying a file that has other names. in: the lock held on
+    // the file's folder.
+    virtual NewFile create(const std::string& path, const FolderLock& in) = 0;
+    // Puts the copy, given the target's attributes and extended attributes
+    // (ACL included) and no others, in place of the target in one step;
+    // raises when the target is no longer the file that was checked or
+    // when anything fails, and the target is then as it was.
+    virtual void replace(const Replacement& replacement) = 0;
     // Quiet.
     virtual void remove(const std::string& path) = 0;
 
@@ -95,7 +130,7 @@ public:
     // share its temporary copy's name and must take turns with it.
     virtual std::unique_ptr<FolderLock> lockFolder(const std::string& dir) = 0;
 
-    // A search that finds nothing when dir cannot be read.
+    // A search whose error() says why when dir cannot be read.
     virtual std::unique_ptr<DirectorySearch> search(const std::string& dir) = 0;
 };
 

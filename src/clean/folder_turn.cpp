@@ -61,11 +61,11 @@ bool FolderTurn::lookForCopy()
     return copyMayExist_;
 }
 
-std::unique_ptr<RawFile> FolderTurn::makeCopy()
+NewFile FolderTurn::makeCopy()
 {
     take();
     copyMayExist_ = true;
-    return fs_.create(copyName_);
+    return fs_.create(copyName_, *lock_);
 }
 
 void FolderTurn::removeCopy()

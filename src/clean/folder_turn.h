@@ -40,7 +40,7 @@ public:
     // Both take the turn first, waiting for it; they raise IoError when the
     // folder cannot be locked. Making the copy also raises when it fails;
     // removing it is quiet otherwise.
-    std::unique_ptr<RawFile> makeCopy();
+    NewFile makeCopy();
     void removeCopy();
 
     const std::string& copyName() const { return copyName_; }

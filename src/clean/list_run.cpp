@@ -1,49 +1,40 @@
 #include "list_run.h"
 
+#include "io_error.h"
 #include "run_frame.h"
 #include "summary.h"
 #include "texts.h"
 
 namespace rizuvor {
-namespace {
 
-void closeListRun(FileCleaner& cleaner, RunView& view)
+RunEnd runFileList(FileCleaner& cleaner, RunState& state, RunView& view, std::vector<std::string> files, bool report)
 {
-    const RunState& state = cleaner.state();
-    view.insertReportLineAtTop(texts::kSeparator);
-    view.insertReportLineAtTop(removedLine(state.RemovedTotal));
-    view.insertReportLineAtTop(totalLine(state.TotalSize));
-    endRun(cleaner, view, texts::kFilesStopped, texts::kFilesDone);
-}
+    if (!beginRun(state, view, RunKind::FileList, report))
+        return RunEnd::NotStarted;
 
-}  // namespace
-
-bool runFileList(FileCleaner& cleaner, RunView& view, std::vector<std::string> files, bool report)
-{
-    RunState& state = cleaner.state();
-    if (!beginRun(state, view, texts::kFilesRunning, report))
-        return false;
-
+    RunEnd end = RunEnd::Completed;
+    std::string error;
     try {
         for (const std::string& path : files) {
-            if (const OpenCheck check = cleaner.CanOpen(path)) {
-                state.IsJpeg = false;
-                cleaner.CleanFile(path, view);
+            if (OpenCheck check = cleaner.CanOpen(path)) {
+                takeResult(state, view, cleaner.CleanFile(std::move(*check.file), view), path);
                 view.setProgressPosition(0);
             } else {
                 view.fileSkipped(path, check.skip, true);
             }
-            view.setCounterCaptions(foundCaption(state.FoundCount), cleanedCaption(state.CleanedCount));
-            view.processPendingEvents();
-            if (state.Idle)
+            view.countersChanged(state.FoundCount, state.CleanedCount);
+            if (view.stopRequested() || state.Idle) {
+                end = RunEnd::Stopped;
                 break;
+            }
         }
-    } catch (...) {
-        closeListRun(cleaner, view);
-        throw;
+    } catch (const IoError& e) {
+        end = RunEnd::Failed;
+        error = e.what();
     }
-    closeListRun(cleaner, view);
-    return true;
+    endRun(cleaner, state, view, RunKind::FileList, end,
+           {totalLine(state.TotalSize), removedLine(state.RemovedTotal), texts::kSeparator}, error);
+    return end;
 }
 
 }  // namespace rizuvor

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "file_cleaner.h"
+#include "run_state.h"
 #include "run_view.h"
 
 #include <string>
@@ -11,9 +12,9 @@
 
 namespace rizuvor {
 
-// Works on its own copy of the list. Answers false, doing nothing, while
-// another run is active. An IoError of a job ends the run after its closing
-// steps and is raised again.
-bool runFileList(FileCleaner& cleaner, RunView& view, std::vector<std::string> files, bool report);
+// Works on its own copy of the list. Answers how it ended: NotStarted, doing
+// nothing, while another run is active; Failed after its closing steps when
+// an IoError of a job ended it, whose text the view was given.
+RunEnd runFileList(FileCleaner& cleaner, RunState& state, RunView& view, std::vector<std::string> files, bool report);
 
 }  // namespace rizuvor

@@ -342,30 +342,43 @@ void replaceAcrossFileSystems(const std::string& from, const std::string& to, co
         syncFolder(dir, to);
 }
 
+FileIdentity identityOf(const struct stat& st)
+{
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), st.st_size,
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+FileAttributes attributesOf(const struct stat& st)
+{
+    return {static_cast<std::uint32_t>(st.st_mode & kPermissionBits), st.st_uid, st.st_gid};
+}
+
+// An exclusive flock on the folder itself: released by the kernel when the
+// process ends, however it ends, so a killed job never blocks the next one.
+// Knows, when the folder's group is ours, the owner and group of every new
+// file made there by us.
+class PosixFolderLock : public FolderLock {
+public:
+    PosixFolderLock(int fd, std::string dir, std::optional<FileAttributes> newFileOwner)
+        : fd_(fd), dir_(std::move(dir)), newFileOwner_(newFileOwner)
+    {
+    }
+    ~PosixFolderLock() override { ::close(fd_); }
+
+    const std::string& dir() const { return dir_; }
+    const std::optional<FileAttributes>& newFileOwner() const { return newFileOwner_; }
+
+private:
+    int fd_;
+    std::string dir_;
+    std::optional<FileAttributes> newFileOwner_;
+};
+
 }  // namespace
 
-PosixFileSystem::~PosixFileSystem()
+OpenCheck PosixFileSystem::open(const std::string& path, bool listedAsFile, bool forReading)
 {
-    forgetChecked();
-}
-
-const PosixFileSystem::CheckedFile* PosixFileSystem::checked(const std::string& path) const
-{
-    return checked_.fd >= 0 && checked_.path == path ? &checked_ : nullptr;
-}
-
-void PosixFileSystem::forgetChecked()
-{
-    if (checked_.fd >= 0)
-        ::close(checked_.fd);
-    checked_.fd = -1;
-    checked_.path.clear();
-}
-
-OpenCheck PosixFileSystem::canOpen(const std::string& path, bool listedAsFile, bool forReading)
-{
-    forgetChecked();
-    const auto skipped = [](Skip skip) { return OpenCheck{false, false, skip}; };
+    const auto skipped = [](Skip skip) { return OpenCheck{std::nullopt, skip}; };
     bool isLink = false;
     if (!listedAsFile) {
         // Looked at before it is opened: opening a device can do things.
@@ -383,25 +396,44 @@ OpenCheck PosixFileSystem::canOpen(const std::string& path, bool listedAsFile, b
             return skipped({SkipReason::ReadOnly});
     }
     // Not to block should a pipe have taken the file's place; a listed file
-    // that became a link since is left alone.
+    // that became a link since is left alone. O_NONBLOCK stays: a regular
+    // file ignores it.
     const int fd = openFile(path, (forReading ? O_RDONLY : O_RDWR) | O_NOCTTY | O_NONBLOCK |
                                       (listedAsFile ? O_NOFOLLOW : 0));
     if (fd < 0)
         return skipped(listedAsFile && errno == ELOOP ? Skip{SkipReason::Link, errno} : skipForError(errno));
     struct stat opened;
     Skip skip;
-    if (::fstat(fd, &opened) != 0)
+    if (::fstat(fd, &opened) != 0) {
         skip = skipForError(errno);
-    else if (!S_ISREG(opened.st_mode))
+    } else if (!S_ISREG(opened.st_mode)) {
         skip = {S_ISDIR(opened.st_mode) ? SkipReason::Directory : SkipReason::NotRegularFile};
-    else if (!forReading && !(opened.st_mode & S_IWUSR))
+    } else if (!forReading && !(opened.st_mode & S_IWUSR)) {
         skip = {SkipReason::ReadOnly};
-    else {
-        checked_ = {fd, path, opened, isLink};
+    } else {
+        CandidateFile candidate;
+        candidate.path = path;
+        // Only a link in the last place matters: a replacement by rename
+        // would put the file in place of the link. Links in the folders on
+        // the way are followed alike by every operation.
+        candidate.target = path;
+        if (isLink) {
+            char* resolved = ::realpath(path.c_str(), nullptr);
+            if (!resolved) {
+                skip = skipForError(errno);
+                ::close(fd);
+                return skipped(skip);
+            }
+            candidate.target = resolved;
+            std::free(resolved);
+        }
+        candidate.file = std::make_unique<PosixFile>(fd, candidate.target, opened.st_size);
+        candidate.attributes = attributesOf(opened);
+        candidate.identity = identityOf(opened);
         // A dry run tells which files a real run would leave alone.
-        const bool readOnly = forReading && (!(opened.st_mode & S_IWUSR) ||
-                                             ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0);
-        return {true, readOnly, {}};
+        candidate.readOnly = forReading && (!(opened.st_mode & S_IWUSR) ||
+                                            ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0);
+        return {std::move(candidate), {}};
     }
     ::close(fd);
     return skipped(skip);
@@ -413,93 +445,23 @@ bool PosixFileSystem::exists(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
 }
 
-bool PosixFileSystem::sameFile(const std::string& a, const std::string& b)
+bool PosixFileSystem::isFile(const std::string& path, const FileIdentity& file)
 {
-    struct stat sa, sb;
-    if (::stat(b.c_str(), &sb) != 0)
-        return false;
-    if (const CheckedFile* file = checked(a))
-        sa = file->opened;
-    else if (::stat(a.c_str(), &sa) != 0)
-        return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-std::string PosixFileSystem::resolve(const std::string& path)
-{
-    // Only a link in the last place matters: a replacement by rename would
-    // put the file in place of the link. Links in the folders on the way are
-    // followed alike by every operation.
-    if (const CheckedFile* file = checked(path); file && !file->isLink)
-        return path;
-    struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode))
-        return path;
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved)
-        throw IoError("Cannot open", path, errno);
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
-}
-
-FileAttributes PosixFileSystem::attributes(const std::string& path)
-{
-    if (const CheckedFile* file = checked(path))
-        return {static_cast<std::uint32_t>(file->opened.st_mode & kPermissionBits), file->opened.st_uid,
-                file->opened.st_gid};
     struct stat st;
     if (::stat(path.c_str(), &st) != 0)
-        throw IoError("Cannot read the attributes of", path, errno);
-    return {static_cast<std::uint32_t>(st.st_mode & kPermissionBits), st.st_uid, st.st_gid};
+        return errno != ENOENT && errno != ENOTDIR;
+    return identityOf(st).sameFileAs(file);
 }
 
-std::unique_ptr<RawFile> PosixFileSystem::openReadWrite(const std::string& path)
+NewFile PosixFileSystem::create(const std::string& path, const FolderLock& in)
 {
-    return open(path, O_RDWR);
-}
-
-std::unique_ptr<RawFile> PosixFileSystem::openRead(const std::string& path)
-{
-    return open(path, O_RDONLY);
-}
-
-std::unique_ptr<RawFile> PosixFileSystem::open(const std::string& path, int flags)
-{
-    if (checked(path)) {
-        // The open check's file, opened as the check's caller asked.
-        // O_NONBLOCK stays: a regular file ignores it.
-        const int fd = std::exchange(checked_.fd, -1);
-        const std::int64_t size = checked_.opened.st_size;
-        openedPath_ = path;
-        openedAs_ = checked_.opened;
-        forgetChecked();
-        return std::make_unique<PosixFile>(fd, path, size);
-    }
-    forgetChecked();
-    const int fd = openFile(path, flags | O_NOCTTY);
-    if (fd < 0)
-        throw IoError("Cannot open", path, errno);
-    openedPath_ = path;
-    if (::fstat(fd, &openedAs_) != 0)
-        openedAs_ = {};
-    return std::make_unique<PosixFile>(fd, path);
-}
-
-std::unique_ptr<RawFile> PosixFileSystem::create(const std::string& path)
-{
-    forgetChecked();
-    createdPath_.clear();
-    if (const auto folder = lockedFolder_.lock(); folder && directoryOf(path) == folder->dir) {
+    const auto* held = dynamic_cast<const PosixFolderLock*>(&in);
+    if (held && held->newFileOwner() && directoryOf(path) == held->dir()) {
         // Most often nothing has the name: a new file is empty, has no other
         // name, and its owner and group are known.
         const int fd = openFile(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0600);
-        if (fd >= 0) {
-            createdPath_ = path;
-            createdOwner_ = folder->owner;
-            createdGroup_ = folder->group;
-            return std::make_unique<PosixFile>(fd, path, 0);
-        }
+        if (fd >= 0)
+            return {std::make_unique<PosixFile>(fd, path, 0), held->newFileOwner()};
         if (errno != EEXIST)
             throw IoError("Cannot create", path, errno);
     }
@@ -516,25 +478,24 @@ std::unique_ptr<RawFile> PosixFileSystem::create(const std::string& path)
         fd = openFile(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0600);
         if (fd < 0)
             throw IoError("Cannot create", path, errno);
-    } else if (!(known && st.st_size == 0) && ::ftruncate(fd, 0) != 0) {
+        return {std::make_unique<PosixFile>(fd, path, 0), std::nullopt};
+    }
+    if (!(known && st.st_size == 0) && ::ftruncate(fd, 0) != 0) {
         const int error = errno;
         ::close(fd);
         throw IoError("Cannot create", path, error);
-    } else if (known) {
-        createdPath_ = path;
-        createdOwner_ = st.st_uid;
-        createdGroup_ = st.st_gid;
     }
-    return std::make_unique<PosixFile>(fd, path, 0);
+    std::optional<FileAttributes> owner;
+    if (known)
+        owner = attributesOf(st);
+    return {std::make_unique<PosixFile>(fd, path, 0), owner};
 }
 
-void PosixFileSystem::replace(const std::string& from, const std::string& to, const FileAttributes& attributes,
-                              bool synced)
+void PosixFileSystem::replace(const Replacement& r)
 {
-    forgetChecked();
+    const std::string& to = r.target;
     struct stat target;
-    const bool targetKnown = ::stat(to.c_str(), &target) == 0;
-    if (to == openedPath_ && !(targetKnown && sameAsOpened(target)))
+    if (::stat(to.c_str(), &target) != 0 || identityOf(target) != r.checkedAs)
         throw IoError("Cannot replace " + to + ": it changed while it was being cleaned");
     const ExtendedAttributes extended = readExtendedAttributes(to);
     const std::string dir = directoryOf(to);
@@ -542,26 +503,24 @@ void PosixFileSystem::replace(const std::string& from, const std::string& to, co
         removeLeftoverCopies(dir);
 
     struct stat copy;
-    if (::stat(from.c_str(), &copy) != 0)
+    if (::stat(r.copy.c_str(), &copy) != 0)
         throw IoError("Cannot replace", to, errno);
-    if (targetKnown && copy.st_dev != target.st_dev) {
-        replaceAcrossFileSystems(from, to, attributes, extended, synced);
-        ::unlink(from.c_str());
-        createdPath_.clear();
+    if (copy.st_dev != target.st_dev) {
+        replaceAcrossFileSystems(r.copy, to, r.attributes, extended, r.synced);
+        ::unlink(r.copy.c_str());
         return;
     }
 
     const bool ownedAlready =
-        from == createdPath_ && attributes.owner == createdOwner_ && attributes.group == createdGroup_;
-    createdPath_.clear();
-    if (!ownedAlready && ::chown(from.c_str(), attributes.owner, attributes.group) != 0) {
+        r.copyOwner && r.copyOwner->owner == r.attributes.owner && r.copyOwner->group == r.attributes.group;
+    if (!ownedAlready && ::chown(r.copy.c_str(), r.attributes.owner, r.attributes.group) != 0) {
         // Only a privileged process may give a file away; keep ours.
     }
-    carryExtendedAttributes(from, extended, to);
-    if (::chmod(from.c_str(), attributes.mode & kPermissionBits) != 0)
+    carryExtendedAttributes(r.copy, extended, to);
+    if (::chmod(r.copy.c_str(), r.attributes.mode & kPermissionBits) != 0)
         throw IoError("Cannot replace", to, errno);
-    if (synced) {
-        const int fd = openFile(from, O_RDONLY);
+    if (r.synced) {
+        const int fd = openFile(r.copy, O_RDONLY);
         if (fd < 0)
             throw IoError("Cannot replace", to, errno);
         try {
@@ -572,51 +531,22 @@ void PosixFileSystem::replace(const std::string& from, const std::string& to, co
         }
         ::close(fd);
     }
-    if (::rename(from.c_str(), to.c_str()) == 0) {
-        if (synced)
+    if (::rename(r.copy.c_str(), to.c_str()) == 0) {
+        if (r.synced)
             syncFolder(dir, to);
         return;
     }
     // One file system seen through two mounts.
     if (errno != EXDEV)
         throw IoError("Cannot replace", to, errno);
-    replaceAcrossFileSystems(from, to, attributes, extended, synced);
-    ::unlink(from.c_str());
-}
-
-// The path still names the file that was opened, with the size and the
-// modification time it had then: nobody else wrote, cut, moved or deleted it.
-bool PosixFileSystem::sameAsOpened(const struct stat& now) const
-{
-    return now.st_dev == openedAs_.st_dev && now.st_ino == openedAs_.st_ino &&
-           now.st_size == openedAs_.st_size && now.st_mtim.tv_sec == openedAs_.st_mtim.tv_sec &&
-           now.st_mtim.tv_nsec == openedAs_.st_mtim.tv_nsec;
+    replaceAcrossFileSystems(r.copy, to, r.attributes, extended, r.synced);
+    ::unlink(r.copy.c_str());
 }
 
 void PosixFileSystem::remove(const std::string& path)
 {
-    forgetChecked();
     ::unlink(path.c_str());
 }
-
-namespace {
-
-// An exclusive flock on the folder itself: released by the kernel when the
-// process ends, however it ends, so a killed job never blocks the next one.
-class PosixFolderLock : public FolderLock {
-public:
-    PosixFolderLock(int fd, std::shared_ptr<const PosixFileSystem::LockedFolder> folder)
-        : fd_(fd), folder_(std::move(folder))
-    {
-    }
-    ~PosixFolderLock() override { ::close(fd_); }
-
-private:
-    int fd_;
-    std::shared_ptr<const PosixFileSystem::LockedFolder> folder_;
-};
-
-}  // namespace
 
 std::unique_ptr<FolderLock> PosixFileSystem::lockFolder(const std::string& dir)
 {
@@ -632,17 +562,15 @@ std::unique_ptr<FolderLock> PosixFileSystem::lockFolder(const std::string& dir)
     }
     // A new file gets our user and, from the folder or from us, a group: when
     // the folder's group is ours, by every rule a file system may follow.
-    std::shared_ptr<const LockedFolder> folder;
+    std::optional<FileAttributes> newFileOwner;
     struct stat st;
     if (::fstat(fd, &st) == 0 && st.st_gid == ::getegid())
-        folder = std::make_shared<const LockedFolder>(LockedFolder{dir, ::geteuid(), st.st_gid});
-    lockedFolder_ = folder;
-    return std::make_unique<PosixFolderLock>(fd, std::move(folder));
+        newFileOwner = FileAttributes{0, ::geteuid(), st.st_gid};
+    return std::make_unique<PosixFolderLock>(fd, dir, newFileOwner);
 }
 
 std::unique_ptr<DirectorySearch> PosixFileSystem::search(const std::string& dir)
 {
-    forgetChecked();
     return std::make_unique<PosixSearch>(dir);
 }
 

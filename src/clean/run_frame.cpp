@@ -1,34 +1,35 @@
 #include "run_frame.h"
 
-#include "texts.h"
-
 namespace rizuvor {
 
-bool beginRun(RunState& state, RunView& view, const char* status, bool report)
+bool beginRun(RunState& state, RunView& view, RunKind kind, bool report)
 {
     if (state.Active)
         return false;
     state.Active = true;
-    view.setStatusText(status);
-    view.setRunButtonsEnabled(false);
-    view.setOpenCaption(texts::kStop);
     state.ReportOn = report;
     state.Idle = false;
     state.resetCounters();
-    view.clearReport();
+    view.runStarted(kind);
     return true;
 }
 
-void endRun(FileCleaner& cleaner, RunView& view, const char* stopped, const char* done)
+void takeResult(RunState& state, RunView& view, const JobResult& result, const std::string& path)
+{
+    state.add(result);
+    if (!state.ReportOn)
+        return;
+    if (const std::string line = reportLine(result, path); !line.empty())
+        view.reportLine(line);
+}
+
+void endRun(FileCleaner& cleaner, RunState& state, RunView& view, RunKind kind, RunEnd end,
+            std::vector<std::string> summaryLines, const std::string& error)
 {
     cleaner.letGoOfFolder();
-    RunState& state = cleaner.state();
-    view.setStatusText(state.Idle ? stopped : done);
-    view.setOpenCaption(texts::kOpen);
-    view.setRunButtonsEnabled(true);
     state.Idle = true;
     state.Active = false;
-    view.armStatusTimer();
+    view.runEnded(kind, {end, std::move(summaryLines), state.FoundCount, state.CleanedCount, error});
 }
 
 }  // namespace rizuvor

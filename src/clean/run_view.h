@@ -1,11 +1,15 @@
-// What a run needs of the window that started it (or of whatever stands in
-// for the window: the command line, a test).
+// What a run tells whoever started it (the window, the command line, a
+// test), in the run's own terms: how it began, each file's report line and
+// each path it had to skip, the counters, the progress through a file, how
+// it ended. Between two files it asks whether to stop.
 #pragma once
 
-#include "job_output.h"
+#include "progress_sink.h"
 #include "skip.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace rizuvor {
 
@@ -16,26 +20,45 @@ enum class FileTypeChoice {
     AllFiles,
 };
 
-class RunView : public JobOutput {
+enum class RunKind { FileList, DirectoryWalk };
+
+enum class RunEnd {
+    NotStarted,  // another run was active
+    Completed,
+    Stopped,  // at a stop request, between two files
+    Failed,   // an error of a job ended it
+};
+
+// What a run ends with.
+struct RunSummary {
+    RunEnd end = RunEnd::Completed;
+    // The summary lines in reading order: the total size, the removed bytes
+    // and, after a list run, a separator.
+    std::vector<std::string> lines;
+    std::int64_t found = 0;
+    std::int64_t cleaned = 0;
+    std::string error;  // what ended a failed run
+};
+
+class RunView : public ProgressSink {
 public:
-    virtual void setStatusText(const std::string& text) = 0;
-    virtual void setCounterCaptions(const std::string& found, const std::string& cleaned) = 0;
-    virtual void setOpenCaption(const std::string& caption) = 0;
-    // The start and exit buttons.
-    virtual void setRunButtonsEnabled(bool enabled) = 0;
-    virtual void clearReport() = 0;
-    virtual void insertReportLineAtTop(const std::string& line) = 0;
-    // Lets the user act between two files: a stop request sets Idle.
-    virtual void processPendingEvents() = 0;
-    // Puts the idle text back into the status line a while later.
-    virtual void armStatusTimer() = 0;
-    // The walk brings the processing page to the front.
-    virtual void showMainPage() = 0;
-    // Read anew for every file of the walk.
-    virtual FileTypeChoice fileTypeChoice() = 0;
+    // The run begins; what the last one reported goes.
+    virtual void runStarted(RunKind kind) = 0;
+    // A file's report line, when the report is on.
+    virtual void reportLine(const std::string& line) = 0;
     // A path the run could not clean, and why: with named, one the user gave
     // (an entry of the list, the walk's folder); otherwise one the walk found.
     virtual void fileSkipped(const std::string& path, const Skip& skip, bool named) = 0;
+    // The counters of found and cleaned files: after each path of a list
+    // run, at the end of a walk.
+    virtual void countersChanged(std::int64_t found, std::int64_t cleaned) = 0;
+    // Between two files: lets the user act, and answers whether a stop was
+    // asked for.
+    virtual bool stopRequested() = 0;
+    // Read anew for every file of the walk.
+    virtual FileTypeChoice fileTypeChoice() = 0;
+    // The run is over.
+    virtual void runEnded(RunKind kind, const RunSummary& summary) = 0;
 };
 
 }  // namespace rizuvor

@@ -33,4 +33,17 @@ std::string cleanedCaption(std::int64_t cleanedCount)
     return texts::kCleanedLabel + std::to_string(cleanedCount);
 }
 
+const char* runningText(RunKind kind)
+{
+    return kind == RunKind::FileList ? texts::kFilesRunning : texts::kDirsRunning;
+}
+
+const char* endedText(RunKind kind, RunEnd end)
+{
+    const bool stopped = end == RunEnd::Stopped;
+    if (kind == RunKind::FileList)
+        return stopped ? texts::kFilesStopped : texts::kFilesDone;
+    return stopped ? texts::kDirsStopped : texts::kDirsDone;
+}
+
 }  // namespace rizuvor

@@ -33,13 +33,13 @@ bool stopSignalled()
     return stopRequested != 0;
 }
 
-CliView::CliView(RunState& state, FileTypeChoice fileTypes, std::FILE* out, std::FILE* err, bool showProgress)
-    : state_(state), fileTypes_(fileTypes), out_(out), err_(err), showProgress_(showProgress),
+CliView::CliView(FileTypeChoice fileTypes, std::FILE* out, std::FILE* err, bool showProgress)
+    : fileTypes_(fileTypes), out_(out), err_(err), showProgress_(showProgress),
       started_(std::chrono::steady_clock::now()), lastDraw_(started_)
 {
 }
 
-void CliView::appendReportLine(const std::string& line)
+void CliView::reportLine(const std::string& line)
 {
     clearProgress();
     std::fputs(shown(line).c_str(), out_);
@@ -47,30 +47,44 @@ void CliView::appendReportLine(const std::string& line)
     std::fflush(out_);
 }
 
-void CliView::processPendingEvents()
+void CliView::fileSkipped(const std::string& path, const Skip& skip, bool named)
 {
-    if (stopSignalled())
-        state_.Idle = true;
-    drawProgress(false);
+    clearProgress();
+    std::fprintf(err_, "rizuvor-cli: skipped %s: %s\n", path.c_str(), skipText(skip).c_str());
+    std::fflush(err_);
+    namedPathSkipped_ = namedPathSkipped_ || named;
+}
+
+void CliView::countersChanged(std::int64_t found, std::int64_t cleaned)
+{
+    found_ = found;
+    cleaned_ = cleaned;
+    drawProgress();
+}
+
+bool CliView::stopRequested()
+{
+    drawProgress();
+    return stopSignalled();
 }
 
 void CliView::setProgressPosition(std::int64_t position)
 {
     progressPosition_ = position;
-    drawProgress(false);
+    drawProgress();
 }
 
-void CliView::drawProgress(bool force)
+void CliView::drawProgress()
 {
     if (!showProgress_)
         return;
     const auto now = std::chrono::steady_clock::now();
-    if (!force && (now - started_ < kQuietStart || now - lastDraw_ < kRedrawEvery))
+    if (now - started_ < kQuietStart || now - lastDraw_ < kRedrawEvery)
         return;
     lastDraw_ = now;
     const long long percent = progressMax_ > 0 ? progressPosition_ * 100 / progressMax_ : 0;
-    std::fprintf(err_, "\r\033[K%s  %s  %lld%%", shown(foundCaption(state_.FoundCount)).c_str(),
-                 shown(cleanedCaption(state_.CleanedCount)).c_str(), percent);
+    std::fprintf(err_, "\r\033[K%s  %s  %lld%%", shown(foundCaption(found_)).c_str(),
+                 shown(cleanedCaption(cleaned_)).c_str(), percent);
     std::fflush(err_);
     progressShown_ = true;
 }
@@ -84,37 +98,24 @@ void CliView::clearProgress()
     progressShown_ = false;
 }
 
-void CliView::fileSkipped(const std::string& path, const Skip& skip, bool named)
+void CliView::runEnded(RunKind kind, const RunSummary& summary)
 {
     clearProgress();
-    std::fprintf(err_, "rizuvor-cli: skipped %s: %s\n", path.c_str(), skipText(skip).c_str());
-    std::fflush(err_);
-    namedPathSkipped_ = namedPathSkipped_ || named;
-}
-
-void CliView::printSummaryAndCounters()
-{
-    clearProgress();
-    for (const std::string& line : top_) {
-        std::fputs(line.c_str(), out_);
+    for (const std::string& line : summary.lines) {
+        std::fputs(shown(line).c_str(), out_);
         std::fputc('\n', out_);
     }
     std::fflush(out_);
-    std::fprintf(err_, "%s\n%s\n", shown(foundCaption(state_.FoundCount)).c_str(),
-                 shown(cleanedCaption(state_.CleanedCount)).c_str());
-}
-
-void CliView::finish()
-{
-    printSummaryAndCounters();
-    std::fprintf(err_, "%s\n", status_.c_str());
-    std::fflush(err_);
-}
-
-void CliView::finishWithError(const std::string& error)
-{
-    printSummaryAndCounters();
-    std::fprintf(err_, "%s\n", error.c_str());
+    std::fprintf(err_, "%s\n%s\n", shown(foundCaption(summary.found)).c_str(),
+                 shown(cleanedCaption(summary.cleaned)).c_str());
+    if (summary.end == RunEnd::Failed) {
+        std::string error = summary.error;
+        if (error.empty() || error.back() != '.')
+            error += '.';
+        std::fprintf(err_, "%s\n", error.c_str());
+    } else {
+        std::fprintf(err_, "%s\n", shown(endedText(kind, summary.end)).c_str());
+    }
     std::fflush(err_);
 }
 

@@ -6,7 +6,6 @@
 #include "directory_walk.h"
 #include "english_texts.h"
 #include "file_cleaner.h"
-#include "io_error.h"
 #include "list_run.h"
 #include "posix_file_system.h"
 #include "program_info.h"
@@ -30,13 +29,6 @@ int usageError(const std::string& reason)
 {
     std::fprintf(stderr, "rizuvor-cli: %s\n\n%s", reason.c_str(), cliUsage(uiLanguageFromEnvironment()));
     return 2;
-}
-
-std::string withFullStop(std::string text)
-{
-    if (text.empty() || text.back() != '.')
-        text += '.';
-    return text;
 }
 
 }  // namespace
@@ -65,20 +57,14 @@ int main(int argc, char** argv)
     installStopSignals();
     PosixFileSystem fs;
     RunState state;
-    FileCleaner cleaner(fs, state, {.dryRun = options->dryRun, .synced = options->synced});
-    CliView view(state, options->allFiles ? FileTypeChoice::AllFiles : FileTypeChoice::ImageTypes, stdout,
-                 stderr, ::isatty(STDERR_FILENO) != 0);
+    FileCleaner cleaner(fs, {.dryRun = options->dryRun, .synced = options->synced});
+    CliView view(options->allFiles ? FileTypeChoice::AllFiles : FileTypeChoice::ImageTypes, stdout, stderr,
+                 ::isatty(STDERR_FILENO) != 0);
     if (uiLanguageFromEnvironment() == UiLanguage::English)
         view.setTranslation(englishText);
-    try {
-        if (walk)
-            runDirectoryWalk(cleaner, fs, view, options->operands.front(), options->report, options->followLinks);
-        else
-            runFileList(cleaner, view, options->operands, options->report);
-    } catch (const IoError& e) {
-        view.finishWithError(withFullStop(e.what()));
-        return 1;
-    }
-    view.finish();
-    return view.namedPathSkipped() ? 1 : 0;
+    const RunEnd end =
+        walk ? runDirectoryWalk(cleaner, fs, state, view, options->operands.front(), options->report,
+                                options->followLinks)
+             : runFileList(cleaner, state, view, options->operands, options->report);
+    return end == RunEnd::Failed || view.namedPathSkipped() ? 1 : 0;
 }

@@ -296,16 +296,21 @@ PassOutcome GifPass::OptGIF()
                 SrcFile.copyRangeTo(TmpFile, loopStart, 1);
             TmpFile.flush();
         }
-        if (cut) {
+        if (cut)
             outcome.cutAt = SrcFile.position();
-            if (cutSource_)
-                SrcFile.truncate();
-        }
     } catch (const IoError&) {
         outcome.failed = true;
     }
     outcome.result = count_;
     return outcome;
+}
+
+void CutSource(Stream& source, const PassOutcome& outcome)
+{
+    if (!outcome.cutsSource())
+        return;
+    source.seek(outcome.cutAt);
+    source.truncate();
 }
 
 }  // namespace rizuvor

@@ -6,8 +6,9 @@
 // copied, never decoded. The copy is written only when it can
 // replace the file (result above 1): it is the source less the dropped
 // ranges, and is begun at the first of them.
-// When the copy comes out shorter than the source, the source is cut just
-// after the point where the pass stopped.
+// The pass only reads its source: when the copy comes out shorter and does
+// not replace the file, CutSource cuts it just after the point where the
+// pass stopped.
 #pragma once
 
 #include "pass_outcome.h"
@@ -21,13 +22,7 @@ namespace rizuvor {
 
 class GifPass {
 public:
-    // cutSource false leaves the source as it is and only tells where it is
-    // to be cut (a dry run, or a caller that cuts once it knows the copy
-    // does not replace the file).
-    GifPass(Stream& src, Stream& tmp, ProgressSink& progress, bool cutSource = true)
-        : SrcFile(src), TmpFile(tmp), progress_(progress), cutSource_(cutSource)
-    {
-    }
+    GifPass(Stream& src, Stream& tmp, ProgressSink& progress) : SrcFile(src), TmpFile(tmp), progress_(progress) {}
 
     // Entry: both streams at 0, the copy empty. result -1: not a GIF (14
     // bytes consumed, nothing written); otherwise at least 1. With result 1
@@ -61,7 +56,6 @@ private:
     Stream& SrcFile;
     Stream& TmpFile;
     ProgressSink& progress_;
-    bool cutSource_;
 
     std::array<std::uint8_t, 255> block_{};
     std::int64_t count_ = 1;
@@ -77,5 +71,10 @@ private:
     // Something was dropped: the copy is written as the pass goes.
     bool writing_ = false;
 };
+
+// Cuts a GIF whose copy does not replace it where its pass stopped, as the
+// file cleaning job does: not before, for a file whose replacement then
+// failed would be left cut yet not cleaned.
+void CutSource(Stream& source, const PassOutcome& outcome);
 
 }  // namespace rizuvor

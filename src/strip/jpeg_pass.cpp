@@ -3,7 +3,7 @@
 #include "io_error.h"
 
 #include <array>
-#include <vector>
+#include <optional>
 
 namespace rizuvor {
 namespace {
@@ -45,10 +45,20 @@ constexpr bool standsAlone(std::uint8_t code)
     return code == 0x00 || code == M_TEM || (code >= M_RST0 && code <= M_SOI);
 }
 
-// Codes whose marker DoSegment writes itself.
-constexpr bool markerLeftToSegment(std::uint8_t code)
+// The one keep-or-drop rule. An APP0 segment stays when it is a JFIF
+// header without a thumbnail (length 16); a segment whose marker stood
+// where a length was expected stays whatever its code; any other stays
+// unless its code is one of DropMarkers. nullopt: not known before the
+// length is read.
+constexpr std::optional<bool> keepsSegment(std::uint8_t code, std::optional<std::uint16_t> length,
+                                           bool foundInALength)
 {
-    return code == M_APP0 || DropMarkers[code];
+    if (code == M_APP0) {
+        if (!length)
+            return std::nullopt;
+        return *length == kJfifLength;
+    }
+    return foundInALength || !DropMarkers[code];
 }
 
 constexpr std::int64_t kRestChunk = 1 << 20;
@@ -66,9 +76,7 @@ std::uint16_t JpegPass::GetWord()
     GetByte();
     const std::uint8_t high = CurByte;
     GetByte();
-    const std::uint8_t low = CurByte;
-    CurByte = high;
-    return static_cast<std::uint16_t>(high << 8 | low);
+    return static_cast<std::uint16_t>(high << 8 | CurByte);
 }
 
 bool JpegPass::CheckSOI()
@@ -76,10 +84,8 @@ bool JpegPass::CheckSOI()
     GetByte();
     const std::uint8_t first = CurByte;
     GetByte();
-    const std::uint8_t second = CurByte;
-    CurByte = first;
-    PutMarker(M_SOI);
-    return first == 0xFF && second == M_SOI;
+    PutMarker(M_SOI);  // whatever the two bytes were
+    return first == 0xFF && CurByte == M_SOI;
 }
 
 std::uint8_t JpegPass::NextMarker()
@@ -100,35 +106,33 @@ std::uint8_t JpegPass::NextMarker()
     if (SrcFile.atEnd())
         return 0;
 
-    if (!markerLeftToSegment(CurByte))
+    // A marker known to stay goes to the copy at once, before its length.
+    if (keepsSegment(CurByte, std::nullopt, false) == true)
         PutMarker(CurByte);
     return CurByte;
 }
 
-void JpegPass::DoSegment(bool drop)
+void JpegPass::DoSegment()
 {
     std::uint16_t length = GetWord();
-
+    bool foundInALength = false;
     if (length > 0xFEFF && !hasLengthField(CurMarker)) {
         // A marker where the length should be: handle that marker's segment.
         CurMarker = static_cast<std::uint8_t>(length & 0xFF);
         JunkCount += 4;
+        foundInALength = true;
         length = GetWord();
-        drop = false;
-        if (CurMarker != M_APP0)
+        if (keepsSegment(CurMarker, std::nullopt, true) == true)
             PutMarker(CurMarker);
     }
     if (length < 2)
         return;
 
-    if (CurMarker == M_APP0) {
-        drop = length != kJfifLength;
-        if (!drop)
-            PutMarker(M_APP0);
-    }
-
+    const bool keep = *keepsSegment(CurMarker, length, foundInALength);
+    if (keep && !keepsSegment(CurMarker, std::nullopt, foundInALength))
+        PutMarker(CurMarker);  // known to stay only now that its length is
     const std::int64_t payload = length - 2;
-    if (drop) {
+    if (!keep) {
         JunkCount += length + 2;
         SrcFile.skipExact(payload);
         return;
@@ -159,6 +163,7 @@ PassOutcome JpegPass::OptJPG()
     progress_.setProgressMax(SrcFile.size());
 
     PassOutcome outcome;
+    outcome.isJpeg = true;
     JunkCount = 1;
     try {
         if (!CheckSOI()) {
@@ -170,12 +175,10 @@ PassOutcome JpegPass::OptJPG()
             CurMarker = NextMarker();
             if (SrcFile.atEnd())
                 return outcome;  // out of data: 0
-            if (DropMarkers[CurMarker])
-                DoSegment(true);
-            else if (CurMarker == M_SOS || CurMarker == M_EOI)
+            if (CurMarker == M_SOS || CurMarker == M_EOI)
                 break;
-            else if (!(standsAlone(CurMarker) && SrcFile.peek()[0] != 0xFF))
-                DoSegment(false);
+            if (!(standsAlone(CurMarker) && SrcFile.peek()[0] != 0xFF))
+                DoSegment();
             progress_.setProgressPosition(SrcFile.position());
             if (SrcFile.atEnd() || CurMarker == M_SOS || CurMarker == M_EOI)
                 break;

@@ -24,12 +24,13 @@ public:
 
 private:
     void GetByte() { CurByte = SrcFile.readByte(); }
-    void PutByte() { TmpFile.writeByte(CurByte); }
     void PutMarker(std::uint8_t code);
     std::uint16_t GetWord();
     bool CheckSOI();
     std::uint8_t NextMarker();
-    void DoSegment(bool drop);
+    // Copies or drops the segment of CurMarker, by keepsSegment; handles a
+    // marker found where its length should be.
+    void DoSegment();
     void CopyRest();
 
     Stream& SrcFile;

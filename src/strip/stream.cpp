@@ -14,14 +14,13 @@ namespace {
 // whole by the first fill: one read instead of two.
 constexpr std::size_t kFirstFill = 8 * 1024;
 // A write at least this large goes straight to the file instead of through
-// the buffer, saving a copy of the data.
+// the gatherer, saving a copy of the data.
 constexpr std::size_t kDirectWrite = 32 * 1024;
 
 }  // namespace
 
 Stream::Stream(std::unique_ptr<RawFile> file, std::size_t bufferSize)
-    : file_(std::move(file)), path_(file_->path()),
-      buf_(std::make_unique_for_overwrite<std::uint8_t[]>(bufferSize)), capacity_(bufferSize),
+    : file_(std::move(file)), path_(file_->path()), reads_(bufferSize), writes_(bufferSize),
       nextFill_(std::min(bufferSize, kFirstFill)), size_(file_->size())
 {
     if (size_ <= static_cast<std::int64_t>(2 * kFirstFill))
@@ -48,20 +47,12 @@ void Stream::requireOpen() const
 bool Stream::fill(std::size_t atLeast)
 {
     flush();
-    bufStart_ = pos_;
-    bufLen_ = 0;
-    const std::size_t fillSize = std::min(capacity_, std::max(nextFill_, atLeast));
+    const std::size_t capacity = reads_.capacity();
+    const std::size_t fillSize = std::min(capacity, std::max(nextFill_, atLeast));
     const auto wanted = static_cast<std::size_t>(
         std::min<std::int64_t>(static_cast<std::int64_t>(fillSize), std::max<std::int64_t>(size_ - pos_, 0)));
-    nextFill_ = std::min(capacity_, nextFill_ * 2);
-    while (bufLen_ < wanted) {
-        const std::size_t got = file_->readAt(pos_ + static_cast<std::int64_t>(bufLen_),
-                                              buf_.get() + bufLen_, wanted - bufLen_);
-        if (got == 0)
-            break;
-        bufLen_ += got;
-    }
-    return bufLen_ > 0;
+    nextFill_ = std::min(capacity, nextFill_ * 2);
+    return reads_.fill(*file_, pos_, wanted);
 }
 
 void Stream::readDirect(std::uint8_t* data, std::size_t count)
@@ -84,12 +75,13 @@ void Stream::readExact(std::uint8_t* data, std::size_t count)
         throw IoError("Unexpected end of file " + path_);
     while (count > 0) {
         if (holdsPosition()) {
-            const auto n = std::min<std::size_t>(count, static_cast<std::size_t>(bufEnd() - pos_));
-            std::memcpy(data, buf_.get() + (pos_ - bufStart_), n);
+            const auto held = reads_.from(pos_);
+            const std::size_t n = std::min(count, held.size());
+            std::memcpy(data, held.data(), n);
             data += n;
             count -= n;
             pos_ += static_cast<std::int64_t>(n);
-        } else if (count >= capacity_) {
+        } else if (count >= reads_.capacity()) {
             readDirect(data, count);
             return;
         } else if (!fill()) {
@@ -118,14 +110,21 @@ void Stream::skipExact(std::int64_t count)
 std::span<const std::uint8_t> Stream::peek(std::size_t atLeast)
 {
     requireOpen();
-    const std::int64_t held = holdsPosition() ? bufEnd() - pos_ : 0;
+    const std::int64_t held = holdsPosition() ? reads_.end() - pos_ : 0;
     const std::int64_t wanted = std::min({static_cast<std::int64_t>(std::max<std::size_t>(atLeast, 1)),
-                                          static_cast<std::int64_t>(capacity_), size_ - pos_});
+                                          static_cast<std::int64_t>(reads_.capacity()), size_ - pos_});
     if (held < wanted && !fill(static_cast<std::size_t>(wanted)))
         return {};
     if (!holdsPosition())
         return {};
-    return {buf_.get() + (pos_ - bufStart_), static_cast<std::size_t>(bufEnd() - pos_)};
+    return reads_.from(pos_);
+}
+
+void Stream::wrote(std::int64_t count)
+{
+    reads_.overwritten(pos_, count);
+    pos_ += count;
+    size_ = std::max(size_, pos_);
 }
 
 void Stream::write(const std::uint8_t* data, std::size_t count)
@@ -133,44 +132,19 @@ void Stream::write(const std::uint8_t* data, std::size_t count)
     requireOpen();
     if (count == 0)
         return;
-    const auto n = static_cast<std::int64_t>(count);
-    const auto capacity = static_cast<std::int64_t>(capacity_);
-    const bool fits = pos_ >= bufStart_ && pos_ <= bufEnd() && pos_ + n <= bufStart_ + capacity;
-    const bool direct = count >= std::min(capacity_, kDirectWrite);
-    if (direct && dirtyBegin_ != dirtyEnd_ && bufStart_ + static_cast<std::int64_t>(dirtyEnd_) == pos_) {
+    if (count < std::min(writes_.capacity(), kDirectWrite)) {
+        if (!writes_.fits(pos_, count))
+            flush();
+        writes_.gather(pos_, data, count);
+    } else if (!writes_.empty() && writes_.end() == pos_) {
         // What is gathered ends where this begins: both go in one write.
-        file_->writeGatheredAt(bufStart_ + static_cast<std::int64_t>(dirtyBegin_),
-                               {buf_.get() + dirtyBegin_, dirtyEnd_ - dirtyBegin_}, {data, count});
-        dirtyBegin_ = dirtyEnd_ = 0;
-        bufLen_ = 0;
-        pos_ += n;
-        size_ = std::max(size_, pos_);
-        return;
-    }
-    if (!fits || direct) {
-        flush();
-        if (direct) {
-            file_->writeAt(pos_, data, count);
-            bufLen_ = 0;  // the buffer may hold what was just overwritten
-            pos_ += n;
-            size_ = std::max(size_, pos_);
-            return;
-        }
-        bufStart_ = pos_;
-        bufLen_ = 0;
-    }
-    const auto offset = static_cast<std::size_t>(pos_ - bufStart_);
-    std::memcpy(buf_.get() + offset, data, count);
-    if (dirtyBegin_ == dirtyEnd_) {
-        dirtyBegin_ = offset;
-        dirtyEnd_ = offset + count;
+        file_->writeGatheredAt(writes_.start(), writes_.bytes(), {data, count});
+        writes_.clear();
     } else {
-        dirtyBegin_ = std::min(dirtyBegin_, offset);
-        dirtyEnd_ = std::max(dirtyEnd_, offset + count);
+        flush();
+        file_->writeAt(pos_, data, count);
     }
-    bufLen_ = std::max(bufLen_, offset + count);
-    pos_ += n;
-    size_ = std::max(size_, pos_);
+    wrote(static_cast<std::int64_t>(count));
 }
 
 std::int64_t Stream::transferTo(Stream& dst, std::int64_t count)
@@ -189,33 +163,38 @@ void Stream::copyRangeTo(Stream& dst, std::int64_t from, std::int64_t count)
     if (from < 0 || count > size_ - from)
         throw IoError("Unexpected end of file " + path_);
     while (count > 0) {
-        if (from >= bufStart_ && from + count <= bufEnd()) {
+        if (reads_.holds(from, count)) {
             // Read already: for a small file, it joins what the copy gathers
             // and goes out in the same write.
-            dst.write(buf_.get() + (from - bufStart_), static_cast<std::size_t>(count));
+            dst.write(reads_.from(from).data(), static_cast<std::size_t>(count));
             return;
         }
         flush();
-        dst.flush();
-        std::int64_t copied = dst.file_->copyFrom(*file_, from, dst.pos_, count);
-        if (copied > 0) {
-            dst.pos_ += copied;
-            dst.size_ = std::max(dst.size_, dst.pos_);
-            dst.bufLen_ = 0;  // the copy went around the buffer
-        } else {
-            // No platform copy: through the buffer, a fill at a time.
+        std::int64_t copied = dst.copyFromFile(*file_, from, count);
+        if (copied == 0) {
+            // No platform copy: through the read buffer, a fill at a time.
             const std::int64_t position = pos_;
             pos_ = from;
             const bool filled = fill();
             pos_ = position;
             if (!filled)
                 throw IoError("Unexpected end of file " + path_);
-            copied = std::min<std::int64_t>(count, bufEnd() - from);
-            dst.write(buf_.get() + (from - bufStart_), static_cast<std::size_t>(copied));
+            copied = std::min<std::int64_t>(count, reads_.end() - from);
+            dst.write(reads_.from(from).data(), static_cast<std::size_t>(copied));
         }
         from += copied;
         count -= copied;
     }
+}
+
+std::int64_t Stream::copyFromFile(RawFile& src, std::int64_t srcOffset, std::int64_t count)
+{
+    requireOpen();
+    flush();
+    const std::int64_t copied = file_->copyFrom(src, srcOffset, pos_, count);
+    if (copied > 0)
+        wrote(copied);
+    return copied;
 }
 
 void Stream::seek(std::int64_t position)
@@ -232,22 +211,20 @@ void Stream::truncate()
     flush();
     file_->truncate(pos_);
     size_ = pos_;
-    if (bufEnd() > pos_)
-        bufLen_ = static_cast<std::size_t>(std::max<std::int64_t>(pos_ - bufStart_, 0));
+    reads_.cut(pos_);
 }
 
 void Stream::flush()
 {
-    if (!file_ || dirtyBegin_ == dirtyEnd_)
+    if (!file_ || writes_.empty())
         return;
-    file_->writeAt(bufStart_ + static_cast<std::int64_t>(dirtyBegin_), buf_.get() + dirtyBegin_,
-                   dirtyEnd_ - dirtyBegin_);
-    dirtyBegin_ = dirtyEnd_ = 0;
+    file_->writeAt(writes_.start(), writes_.bytes().data(), writes_.bytes().size());
+    writes_.clear();
 }
 
 void Stream::discard()
 {
-    dirtyBegin_ = dirtyEnd_ = 0;
+    writes_.clear();
     close();
 }
 
@@ -257,18 +234,17 @@ void Stream::close()
         return;
     auto file = std::move(file_);
     try {
-        if (dirtyBegin_ != dirtyEnd_)
-            file->writeAt(bufStart_ + static_cast<std::int64_t>(dirtyBegin_), buf_.get() + dirtyBegin_,
-                          dirtyEnd_ - dirtyBegin_);
+        if (!writes_.empty())
+            file->writeAt(writes_.start(), writes_.bytes().data(), writes_.bytes().size());
     } catch (...) {
-        dirtyBegin_ = dirtyEnd_ = 0;
+        writes_.clear();
         try {
             file->close();
         } catch (...) {
         }
         throw;
     }
-    dirtyBegin_ = dirtyEnd_ = 0;
+    writes_.clear();
     file->close();
 }
 

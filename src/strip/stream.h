@@ -1,11 +1,16 @@
-// A byte stream over a RawFile with one buffer in front of it. Reads,
-// positions, sizes and end tests answer exactly as the unbuffered file would
-// (the size is known from the open and kept up to date by our own writes);
-// writes are gathered and reach the file at flush, seek-away or close.
-// Every failure raises IoError.
+// A byte stream over a RawFile: a position, the file's size, reads through
+// a read buffer and writes through a write gatherer. Reads, positions,
+// sizes and end tests answer exactly as the unbuffered file would: the size
+// is known from the open and kept up to date by the stream's own writes,
+// the read buffer forgets what a write overlaps, and gathered bytes reach
+// the file before any read of it, at flush and at close. A large write goes
+// straight to the file, together with the gathered bytes that end where it
+// begins. Every failure raises IoError.
 #pragma once
 
 #include "raw_file.h"
+#include "read_buffer.h"
+#include "write_gatherer.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,7 +34,7 @@ public:
     std::uint8_t readByte()
     {
         if (holdsPosition())
-            return buf_[static_cast<std::size_t>(pos_++ - bufStart_)];
+            return reads_.at(pos_++);
         std::uint8_t byte;
         readExact(&byte, 1);
         return byte;
@@ -44,7 +49,7 @@ public:
     // the next call on the stream.
     std::span<const std::uint8_t> peek(std::size_t atLeast = 1);
     // The caller is going to read the whole file: fills need not start small.
-    void readingToTheEnd() { nextFill_ = capacity_; }
+    void readingToTheEnd() { nextFill_ = reads_.capacity(); }
 
     void write(const std::uint8_t* data, std::size_t count);
     void writeByte(std::uint8_t byte) { write(&byte, 1); }
@@ -55,6 +60,9 @@ public:
     // Copies the count bytes from offset from on, which must all be there, to
     // dst at its position; this stream's position stays where it is.
     void copyRangeTo(Stream& dst, std::int64_t from, std::int64_t count);
+    // Copies up to count bytes of src from srcOffset on to the position with
+    // the platform's own copy; answers how many, 0 where it cannot.
+    std::int64_t copyFromFile(RawFile& src, std::int64_t srcOffset, std::int64_t count);
 
     std::int64_t position() const { return pos_; }
     std::int64_t size() const { return size_; }
@@ -71,21 +79,18 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    std::int64_t bufEnd() const { return bufStart_ + static_cast<std::int64_t>(bufLen_); }
-    // The buffer holds the byte at the position.
-    bool holdsPosition() const { return pos_ >= bufStart_ && pos_ < bufEnd(); }
+    bool holdsPosition() const { return reads_.holds(pos_); }
     bool fill(std::size_t atLeast = 0);
     void readDirect(std::uint8_t* data, std::size_t count);
+    // The position moved over count bytes just written there.
+    void wrote(std::int64_t count);
     void requireOpen() const;
 
     std::unique_ptr<RawFile> file_;
     std::string path_;
-    std::unique_ptr<std::uint8_t[]> buf_;
-    std::size_t capacity_;
+    ReadBuffer reads_;
+    WriteGatherer writes_;
     std::size_t nextFill_;  // grows from a small first read, most files need only their header
-    std::int64_t bufStart_ = 0;  // file offset of buf_[0]
-    std::size_t bufLen_ = 0;     // valid bytes in buf_
-    std::size_t dirtyBegin_ = 0, dirtyEnd_ = 0;  // written, not yet flushed
     std::int64_t pos_ = 0;
     std::int64_t size_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "io_error.h"
 #include "posix_file_system.h"
 #include "recording_view.h"
+#include "run_frame.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -30,13 +31,16 @@ class Job : public testing::Test, protected CleanerFixture {
 protected:
     Job() { state.ReportOn = true; }
 
-    // Writes a file, runs the open check and the job on it as a run would.
-    bool clean(const std::string& path)
+    // The open check and the job on path as a run makes them, the result
+    // counted and reported; false when the check refuses the path.
+    bool clean(const std::string& path) { return cleanWith(cleaner, path); }
+    bool cleanWith(FileCleaner& job, const std::string& path)
     {
-        if (!cleaner.CanOpen(path))
+        OpenCheck check = job.CanOpen(path);
+        if (!check)
             return false;
-        state.IsJpeg = false;
-        cleaner.CleanFile(path, view);
+        last = job.CleanFile(std::move(*check.file), view);
+        takeResult(state, view, last, path);
         return true;
     }
     std::string make(const std::string& name, const Bytes& bytes, std::uint32_t mode = 0644)
@@ -46,6 +50,8 @@ protected:
         return path;
     }
     bool tempLeft() const { return fs::exists(fs::symlink_status(dir / kTempName)); }
+
+    JobResult last;  // of the last job
 };
 
 struct Outcome {
@@ -74,7 +80,7 @@ TEST_P(JobOutcomes, ReplaceReportAndCount)
     EXPECT_FALSE(tempLeft());
     EXPECT_EQ(state.FoundCount, 1);
     EXPECT_EQ(state.CleanedCount, c.replaced ? 1 : 0);
-    EXPECT_EQ(state.RemovedTotal, c.replaced ? state.PassResult : 0);
+    EXPECT_EQ(state.RemovedTotal, c.replaced ? last.PassResult : 0);
     const std::string line = c.line;
     if (line.empty()) {
         EXPECT_TRUE(view.report.empty());
@@ -254,8 +260,7 @@ TEST_F(Job, TempCopyLiesInTheWorkingDirectory)
     writeFile(path, jpeg::baselineWith(jpeg::segmentOfLength(0xE1, 28)));
     // A directory named like the copy makes creating the copy fail here.
     fs::create_directory(dir / kTempName);
-    EXPECT_TRUE(cleaner.CanOpen(path));
-    EXPECT_THROW(cleaner.CleanFile(path, view), IoError);
+    EXPECT_THROW(clean(path), IoError);
     EXPECT_EQ(readFile(path), jpeg::baselineWith(jpeg::segmentOfLength(0xE1, 28)));
     EXPECT_EQ(state.FoundCount, 0);
     EXPECT_TRUE(view.report.empty());
@@ -284,15 +289,13 @@ TEST_F(Job, CopyIsMadeOnlyWhenSomethingIsRemoved)
     // A directory named like the copy: no copy can be made here.
     fs::create_directory(dir / kTempName);
     const std::string clean = make("clean.jpg", jpeg::baseline());
-    EXPECT_TRUE(cleaner.CanOpen(clean));
-    cleaner.CleanFile(clean, view);
+    EXPECT_TRUE(this->clean(clean));
     EXPECT_EQ(view.report.front(), "none - " + clean);
     EXPECT_EQ(state.FoundCount, 1);
 
     const Bytes junky = jpeg::baselineWith(jpeg::segmentOfLength(0xE1, 28));
     const std::string dirty = make("dirty.jpg", junky);
-    EXPECT_TRUE(cleaner.CanOpen(dirty));
-    EXPECT_THROW(cleaner.CleanFile(dirty, view), IoError);
+    EXPECT_THROW(this->clean(dirty), IoError);
     EXPECT_EQ(readFile(dirty), junky);
     EXPECT_EQ(state.FoundCount, 1);
     EXPECT_TRUE(fs::is_directory(dir / kTempName));
@@ -303,8 +306,7 @@ TEST_F(Job, TempNameThatIsALinkIsNeverFollowed)
     const std::string victim = make("victim", ascii("must stay"));
     fs::create_symlink(victim, dir / kTempName);
     const std::string path = make("a.jpg", jpeg::baselineWith(jpeg::segmentOfLength(0xE1, 28)));
-    EXPECT_TRUE(cleaner.CanOpen(path));
-    EXPECT_THROW(cleaner.CleanFile(path, view), IoError);
+    EXPECT_THROW(clean(path), IoError);
     EXPECT_EQ(readFile(victim), ascii("must stay"));
     EXPECT_EQ(readFile(path), jpeg::baselineWith(jpeg::segmentOfLength(0xE1, 28)));
 }
@@ -312,21 +314,20 @@ TEST_F(Job, TempNameThatIsALinkIsNeverFollowed)
 // A platform whose replacement fails, as when the disk is pulled away.
 class FailingReplace : public PosixFileSystem {
 public:
-    void replace(const std::string&, const std::string& to, const FileAttributes&, bool) override
+    void replace(const Replacement& r) override
     {
-        throw IoError("Cannot replace " + to + ": Input/output error");
+        throw IoError("Cannot replace " + r.target + ": Input/output error");
     }
 };
 
 TEST_F(Job, FailedReplacementLeavesTheFileAndRaises)
 {
     FailingReplace failing;
-    FileCleaner job(failing, state);
+    FileCleaner job(failing);
     const Bytes source = jpeg::baselineWith(jpeg::segmentOfLength(0xE1, 28));
     const std::string path = make("a.jpg", source, 0640);
-    ASSERT_TRUE(job.CanOpen(path));
     try {
-        job.CleanFile(path, view);
+        ASSERT_TRUE(cleanWith(job, path));
         FAIL() << "no error raised";
     } catch (const IoError& e) {
         EXPECT_NE(std::string(e.what()).find(path), std::string::npos);
@@ -344,7 +345,7 @@ TEST_F(Job, FailedReplacementLeavesTheFileAndRaises)
 // are reported for what a real run would take out of them if it could.
 TEST_F(Job, DryRunReportsAndChangesNothing)
 {
-    FileCleaner dry(files, state, {.dryRun = true});
+    FileCleaner dry(files, {.dryRun = true});
     const Bytes jpegSource = jpeg::baselineWith(jpeg::segmentOfLength(0xE1, 28));
     const Bytes gifSource = gif::minimal() + ascii("trailing");
     const Bytes usersTemp = ascii("the user's own file, named like our copy");
@@ -354,9 +355,7 @@ TEST_F(Job, DryRunReportsAndChangesNothing)
     const std::string d = make("d.jpg", jpeg::baseline(), 0444);
     make(kTempName, usersTemp);
     for (const std::string& path : {a, b, c, d}) {
-        ASSERT_TRUE(dry.CanOpen(path)) << path;
-        state.IsJpeg = false;
-        dry.CleanFile(path, view);
+        ASSERT_TRUE(cleanWith(dry, path)) << path;
     }
     EXPECT_EQ(readFile(a), jpegSource);
     EXPECT_EQ(readFile(b), gifSource);

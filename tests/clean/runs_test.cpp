@@ -39,7 +39,7 @@ TEST_F(Runs, ListRunReportsInOrderUnderItsSummary)
     const std::string jpg = make("a.jpg", kJunkyJpeg);
     const std::string gif = make("b.gif", kCleanGif);
     const std::string txt = make("c.txt", Bytes(300, 'x'));
-    ASSERT_TRUE(runFileList(cleaner, view, {jpg, gif, txt}, true));
+    ASSERT_EQ(RunEnd::Completed, runFileList(cleaner, state, view, {jpg, gif, txt}, true));
 
     const auto total = static_cast<std::int64_t>(kJunkyJpeg.size() + kCleanGif.size());
     EXPECT_EQ(view.reportLines(), (Lines{totalLine(total), "Удаленно: 500 байт - 0 КБ", "---------",
@@ -61,7 +61,7 @@ TEST_F(Runs, ListRunWithoutReportCountsOnlyReplacedFiles)
 {
     const std::string jpg = make("a.jpg", kJunkyJpeg);
     const std::string gif = make("b.gif", kCleanGif);
-    ASSERT_TRUE(runFileList(cleaner, view, {jpg, gif, dir / "missing.jpg", dir.path().string()}, false));
+    ASSERT_EQ(RunEnd::Completed, runFileList(cleaner, state, view, {jpg, gif, dir / "missing.jpg", dir.path().string()}, false));
     EXPECT_EQ(view.reportLines(),
               (Lines{totalLine(static_cast<std::int64_t>(kJunkyJpeg.size())), removedLine(500), "---------"}));
     // Paths that fail the open check are skipped, yet the counters are shown.
@@ -72,7 +72,7 @@ TEST_F(Runs, ListRunWithoutReportCountsOnlyReplacedFiles)
 TEST_F(Runs, ListRunHandlesADuplicateTwice)
 {
     const std::string jpg = make("a.jpg", kJunkyJpeg);
-    ASSERT_TRUE(runFileList(cleaner, view, {jpg, jpg}, true));
+    ASSERT_EQ(RunEnd::Completed, runFileList(cleaner, state, view, {jpg, jpg}, true));
     EXPECT_EQ(view.reportLines().back(), "none - " + jpg);
     EXPECT_EQ(state.FoundCount, 2);
     EXPECT_EQ(state.CleanedCount, 1);
@@ -80,7 +80,7 @@ TEST_F(Runs, ListRunHandlesADuplicateTwice)
 
 TEST_F(Runs, EmptyListWritesZerosAndLeavesTheCounters)
 {
-    ASSERT_TRUE(runFileList(cleaner, view, {}, true));
+    ASSERT_EQ(RunEnd::Completed, runFileList(cleaner, state, view, {}, true));
     EXPECT_EQ(view.reportLines(), (Lines{"Общий размер: 0 байт - 0 КБ", "Удаленно: 0 байт - 0 КБ", "---------"}));
     EXPECT_TRUE(view.counters.empty());
     EXPECT_EQ(view.statuses.back(), "Обработка файлов завершенна");
@@ -111,7 +111,7 @@ TEST_P(ListRunStops, AfterTheFileInHand)
         if (round == c.stopAfter)
             state.Idle = true;  // what a click on "Остановить" does
     };
-    ASSERT_TRUE(runFileList(cleaner, view, list, true));
+    ASSERT_EQ(RunEnd::Stopped, runFileList(cleaner, state, view, list, true));
     EXPECT_EQ(state.FoundCount, c.found);
     EXPECT_EQ(view.statuses.back(), "Обработка файлов прервана");
     EXPECT_EQ(view.openCaptions.back(), "Открыть");
@@ -131,9 +131,10 @@ TEST_F(Runs, NoSecondRunWhileOneIsActive)
     const std::string jpg = make("a.jpg", kJunkyJpeg);
     bool secondStarted = true;
     view.betweenFiles = [&](int) {
-        secondStarted = runFileList(cleaner, view, {jpg}, true) || runDirectoryWalk(cleaner, files, view, dir.path(), true);
+        secondStarted = runFileList(cleaner, state, view, {jpg}, true) != RunEnd::NotStarted ||
+                        runDirectoryWalk(cleaner, files, state, view, dir.path(), true) != RunEnd::NotStarted;
     };
-    ASSERT_TRUE(runFileList(cleaner, view, {jpg}, true));
+    ASSERT_EQ(RunEnd::Completed, runFileList(cleaner, state, view, {jpg}, true));
     EXPECT_FALSE(secondStarted);
     EXPECT_EQ(view.statuses, (Lines{"Идёт обработка файлов", "Обработка файлов завершенна"}));
 }
@@ -143,7 +144,9 @@ TEST_F(Runs, JobErrorEndsTheRunAfterItsClosingSteps)
     const std::string a = make("a.jpg", kJunkyJpeg);
     const std::string b = make("b.jpg", kJunkyJpeg);
     view.betweenFiles = [&](int) { fs::create_directory(dir / kTempName); };  // "$.tmp" can no longer be made
-    EXPECT_THROW(runFileList(cleaner, view, {a, b}, true), IoError);
+    EXPECT_EQ(runFileList(cleaner, state, view, {a, b}, true), RunEnd::Failed);
+    ASSERT_EQ(view.ended.size(), 1u);
+    EXPECT_EQ(view.ended.front().error, "Cannot create $.tmp: Is a directory");
     EXPECT_EQ(readFile(b), kJunkyJpeg);
     EXPECT_EQ(view.statuses.back(), "Обработка файлов завершенна");
     EXPECT_EQ(view.reportLines(), (Lines{totalLine(static_cast<std::int64_t>(kJunkyJpeg.size())), removedLine(500),
@@ -170,12 +173,12 @@ TEST_F(Runs, HoldTheFolderUntilTheirEnd)
     std::vector<bool> taken;
     view.betweenFiles = [&](int) { taken.push_back(folderIsTaken(".")); };
 
-    ASSERT_TRUE(runDirectoryWalk(cleaner, files, view, dir.path(), true));
+    ASSERT_EQ(RunEnd::Completed, runDirectoryWalk(cleaner, files, state, view, dir.path(), true));
     EXPECT_EQ(taken, (std::vector<bool>{true, true}));
     EXPECT_FALSE(folderIsTaken("."));
 
     taken.clear();
-    ASSERT_TRUE(runFileList(cleaner, view, {dir / "a.jpg", dir / "b.jpg"}, true));
+    ASSERT_EQ(RunEnd::Completed, runFileList(cleaner, state, view, {dir / "a.jpg", dir / "b.jpg"}, true));
     EXPECT_EQ(taken, (std::vector<bool>{true, true}));
     EXPECT_FALSE(folderIsTaken("."));
 }
@@ -201,7 +204,7 @@ TEST_F(Runs, LetAnotherJobHaveTheFolderBetweenTwoFiles)
             });
         std::this_thread::sleep_for(FolderTurn::kTurnLength + std::chrono::milliseconds(5));
     };
-    ASSERT_TRUE(runFileList(cleaner, view, list, true));
+    ASSERT_EQ(RunEnd::Completed, runFileList(cleaner, state, view, list, true));
     other.join();
     EXPECT_GE(doneWhenOtherHadIt, 1);
     EXPECT_LT(doneWhenOtherHadIt, 6) << "the other job had to wait for the end of the run";
@@ -220,7 +223,7 @@ TEST_F(Runs, LetGoOfTheFolderWhenTheWorkingDirectoryChanges)
         cleaner.letGoOfFolder();
         EXPECT_FALSE(folderIsTaken(dir.path()));
     };
-    ASSERT_TRUE(runFileList(cleaner, view, {first, second}, true));
+    ASSERT_EQ(RunEnd::Completed, runFileList(cleaner, state, view, {first, second}, true));
     EXPECT_EQ(state.CleanedCount, 2);
     EXPECT_EQ(readFile(second), jpeg::baseline());
     EXPECT_FALSE(fs::exists(dir / kTempName));
@@ -243,7 +246,7 @@ protected:
     Lines walk(const std::string& root, FileTypeChoice choice = FileTypeChoice::ImageTypes)
     {
         view.fileTypes = choice;
-        EXPECT_TRUE(runDirectoryWalk(cleaner, files, view, root, true));
+        EXPECT_NE(RunEnd::NotStarted, runDirectoryWalk(cleaner, files, state, view, root, true));
         return view.reportLines();
     }
     // The per-file lines, without the two summary lines.

@@ -11,15 +11,44 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace fs = std::filesystem;
 
 namespace rizuvor::test {
 namespace {
 
-enum class Moment { BeforeTheJobOpensIt, WhileTheJobHasItOpen };
+enum class Moment { AfterTheOpenCheck, WhileTheJobReadsIt };
 
-// Calls a change of the file just before, or just after, the job opens it.
+// A file that calls a change before its first read.
+class ChangedWhileRead : public RawFile {
+public:
+    ChangedWhileRead(std::unique_ptr<RawFile> inner, std::function<void()> change)
+        : inner_(std::move(inner)), change_(std::move(change))
+    {
+    }
+    std::size_t readAt(std::int64_t offset, std::uint8_t* data, std::size_t count) override
+    {
+        if (change_)
+            std::exchange(change_, nullptr)();
+        return inner_->readAt(offset, data, count);
+    }
+    void writeAt(std::int64_t offset, const std::uint8_t* data, std::size_t count) override
+    {
+        inner_->writeAt(offset, data, count);
+    }
+    std::int64_t size() override { return inner_->size(); }
+    void truncate(std::int64_t length) override { inner_->truncate(length); }
+    void close() override { inner_->close(); }
+    const std::string& path() const override { return inner_->path(); }
+
+private:
+    std::unique_ptr<RawFile> inner_;
+    std::function<void()> change_;
+};
+
+// Calls a change of the file right after the open check has opened it, or
+// while the job reads it.
 class MeddlingFileSystem : public FaultyFileSystem {
 public:
     MeddlingFileSystem(FileSystem& inner, Moment moment, std::function<void()> change)
@@ -27,14 +56,14 @@ public:
     {
     }
 
-    std::unique_ptr<RawFile> openReadWrite(const std::string& path) override
+    OpenCheck open(const std::string& path, bool listedAsFile, bool forReading) override
     {
-        if (moment_ == Moment::BeforeTheJobOpensIt)
+        OpenCheck check = FaultyFileSystem::open(path, listedAsFile, forReading);
+        if (check && moment_ == Moment::AfterTheOpenCheck)
             change_();
-        auto file = FaultyFileSystem::openReadWrite(path);
-        if (moment_ == Moment::WhileTheJobHasItOpen)
-            change_();
-        return file;
+        else if (check)
+            check.file->file = std::make_unique<ChangedWhileRead>(std::move(check.file->file), change_);
+        return check;
     }
 
 private:
@@ -125,7 +154,7 @@ std::vector<ChangeCase> changeCases()
 {
     std::vector<ChangeCase> cases;
     for (const Change& change : kChanges)
-        for (const Moment moment : {Moment::BeforeTheJobOpensIt, Moment::WhileTheJobHasItOpen})
+        for (const Moment moment : {Moment::AfterTheOpenCheck, Moment::WhileTheJobReadsIt})
             cases.push_back({change, moment});
     return cases;
 }
@@ -133,8 +162,8 @@ std::vector<ChangeCase> changeCases()
 INSTANTIATE_TEST_SUITE_P(File, ChangingFile, ::testing::ValuesIn(changeCases()),
                          [](const ::testing::TestParamInfo<ChangeCase>& info) {
                              return std::string(info.param.change.name) +
-                                    (info.param.moment == Moment::BeforeTheJobOpensIt ? "BeforeTheJobOpensIt"
-                                                                                      : "WhileTheJobHasItOpen");
+                                    (info.param.moment == Moment::AfterTheOpenCheck ? "AfterTheOpenCheck"
+                                                                                      : "WhileTheJobReadsIt");
                          });
 
 }  // namespace

@@ -92,13 +92,9 @@ private:
 std::string toString(Operation operation)
 {
     switch (operation) {
-    case Operation::CanOpen: return "canOpen";
+    case Operation::Open: return "open";
     case Operation::Exists: return "exists";
-    case Operation::SameFile: return "sameFile";
-    case Operation::Resolve: return "resolve";
-    case Operation::Attributes: return "attributes";
-    case Operation::OpenReadWrite: return "openReadWrite";
-    case Operation::OpenRead: return "openRead";
+    case Operation::IsFile: return "isFile";
     case Operation::Create: return "create";
     case Operation::Replace: return "replace";
     case Operation::Remove: return "remove";
@@ -146,11 +142,14 @@ void FaultyFileSystem::failLoud(const std::string& action, const std::string& pa
     throw IoError(action, path, errnum_);
 }
 
-OpenCheck FaultyFileSystem::canOpen(const std::string& path, bool listedAsFile, bool forReading)
+OpenCheck FaultyFileSystem::open(const std::string& path, bool listedAsFile, bool forReading)
 {
-    if (tick(Operation::CanOpen))
-        return {false, false, skipForError(errnum_)};
-    return inner_.canOpen(path, listedAsFile, forReading);
+    if (tick(Operation::Open))
+        return {std::nullopt, skipForError(errnum_)};
+    OpenCheck check = inner_.open(path, listedAsFile, forReading);
+    if (check)
+        check.file->file = std::make_unique<FaultyFile>(*this, std::move(check.file->file), false);
+    return check;
 }
 
 bool FaultyFileSystem::exists(const std::string& path)
@@ -159,53 +158,26 @@ bool FaultyFileSystem::exists(const std::string& path)
     return tick(Operation::Exists) || inner_.exists(path);
 }
 
-bool FaultyFileSystem::sameFile(const std::string& a, const std::string& b)
+bool FaultyFileSystem::isFile(const std::string& path, const FileIdentity& file)
 {
     // A failing comparison cannot tell: it must not pass for "different".
-    return tick(Operation::SameFile) || inner_.sameFile(a, b);
+    return tick(Operation::IsFile) || inner_.isFile(path, file);
 }
 
-std::string FaultyFileSystem::resolve(const std::string& path)
-{
-    if (tick(Operation::Resolve))
-        failLoud("Cannot open", path);
-    return inner_.resolve(path);
-}
-
-FileAttributes FaultyFileSystem::attributes(const std::string& path)
-{
-    if (tick(Operation::Attributes))
-        failLoud("Cannot read the attributes of", path);
-    return inner_.attributes(path);
-}
-
-std::unique_ptr<RawFile> FaultyFileSystem::openReadWrite(const std::string& path)
-{
-    if (tick(Operation::OpenReadWrite))
-        failLoud("Cannot open", path);
-    return std::make_unique<FaultyFile>(*this, inner_.openReadWrite(path), false);
-}
-
-std::unique_ptr<RawFile> FaultyFileSystem::openRead(const std::string& path)
-{
-    if (tick(Operation::OpenRead))
-        failLoud("Cannot open", path);
-    return std::make_unique<FaultyFile>(*this, inner_.openRead(path), false);
-}
-
-std::unique_ptr<RawFile> FaultyFileSystem::create(const std::string& path)
+NewFile FaultyFileSystem::create(const std::string& path, const FolderLock& in)
 {
     if (tick(Operation::Create))
         failLoud("Cannot create", path);
-    return std::make_unique<FaultyFile>(*this, inner_.create(path), true);
+    NewFile made = inner_.create(path, in);
+    made.file = std::make_unique<FaultyFile>(*this, std::move(made.file), true);
+    return made;
 }
 
-void FaultyFileSystem::replace(const std::string& from, const std::string& to, const FileAttributes& attributes,
-                               bool synced)
+void FaultyFileSystem::replace(const Replacement& replacement)
 {
     if (tick(Operation::Replace))
-        failLoud("Cannot replace", to);
-    inner_.replace(from, to, attributes, synced);
+        failLoud("Cannot replace", replacement.target);
+    inner_.replace(replacement);
 }
 
 void FaultyFileSystem::remove(const std::string& path)

@@ -15,7 +15,7 @@
 namespace rizuvor::test {
 
 enum class Operation {
-    CanOpen, Exists, SameFile, Resolve, Attributes, OpenReadWrite, OpenRead, Create, Replace, Remove, LockFolder, Search,
+    Open, Exists, IsFile, Create, Replace, Remove, LockFolder, Search,
     Read, Write, Size, Truncate, Copy, Close,
 };
 
@@ -48,16 +48,11 @@ public:
     // How many of count bytes may still go to created files; the rest fails.
     std::int64_t takeSpace(std::int64_t count);
 
-    OpenCheck canOpen(const std::string& path, bool listedAsFile, bool forReading) override;
+    OpenCheck open(const std::string& path, bool listedAsFile, bool forReading) override;
     bool exists(const std::string& path) override;
-    bool sameFile(const std::string& a, const std::string& b) override;
-    std::string resolve(const std::string& path) override;
-    FileAttributes attributes(const std::string& path) override;
-    std::unique_ptr<RawFile> openReadWrite(const std::string& path) override;
-    std::unique_ptr<RawFile> openRead(const std::string& path) override;
-    std::unique_ptr<RawFile> create(const std::string& path) override;
-    void replace(const std::string& from, const std::string& to, const FileAttributes& attributes,
-                 bool synced) override;
+    bool isFile(const std::string& path, const FileIdentity& file) override;
+    NewFile create(const std::string& path, const FolderLock& in) override;
+    void replace(const Replacement& replacement) override;
     void remove(const std::string& path) override;
     std::unique_ptr<FolderLock> lockFolder(const std::string& dir) override;
     std::unique_ptr<DirectorySearch> search(const std::string& dir) override;

@@ -17,17 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace rizuvor::test {
-namespace {
-
-class CollectingOutput : public JobOutput {
-public:
-    void appendReportLine(const std::string& line) override { lines.push_back(line); }
-    void setProgressMax(std::int64_t) override {}
-    void setProgressPosition(std::int64_t) override {}
-    std::vector<std::string> lines;
-};
-
-}  // namespace
 
 fs::path otherFileSystemBase()
 {
@@ -46,22 +35,21 @@ bool JobRun::reportedCleaned() const
 JobRun cleanOnce(FileSystem& fileSystem, const fs::path& workDir, const std::string& path)
 {
     WorkingDirectory cwd(workDir);
-    RunState state;
-    state.ReportOn = true;
-    FileCleaner cleaner(fileSystem, state);
-    CollectingOutput output;
+    FileCleaner cleaner(fileSystem);
+    NoProgress progress;
     JobRun run;
     try {
-        run.opened = static_cast<bool>(cleaner.CanOpen(path));
+        OpenCheck check = cleaner.CanOpen(path);
+        run.opened = static_cast<bool>(check);
         if (run.opened) {
-            state.IsJpeg = false;
-            cleaner.CleanFile(path, output);
+            const std::string line = reportLine(cleaner.CleanFile(std::move(*check.file), progress), path);
+            if (!line.empty())
+                run.lines.push_back(line);
         }
     } catch (const IoError& e) {
         run.raised = true;
         run.error = e.what();
     }
-    run.lines = output.lines;
     return run;
 }
 

@@ -56,27 +56,22 @@ TEST_P(UnusableWorkingDirectory, EndsTheJobWithAnErrorAndChangesNothing)
     placeFile(bystander, reference.original, 0640);
 
     PosixFileSystem posix;
-    RunState state;
-    FileCleaner cleaner(posix, state);
+    FileCleaner cleaner(posix);
     const std::string previous = fs::current_path();
     fs::current_path(work);
     if (!GetParam().spoil(work, bystander)) {
         fs::current_path(previous);
         GTEST_SKIP() << "root writes into a read-only folder";
     }
-    struct NoOutput : JobOutput {
-        void appendReportLine(const std::string&) override {}
-        void setProgressMax(std::int64_t) override {}
-        void setProgressPosition(std::int64_t) override {}
-    } output;
-    ASSERT_TRUE(cleaner.CanOpen(file.string()));
-    EXPECT_THROW(cleaner.CleanFile(file.string(), output), IoError);
+    NoProgress progress;
+    OpenCheck check = cleaner.CanOpen(file.string());
+    ASSERT_TRUE(check);
+    EXPECT_THROW(cleaner.CleanFile(std::move(*check.file), progress), IoError);
     fs::current_path(previous);
 
     EXPECT_EQ(readBytes(file), reference.original);
     EXPECT_EQ(modeOf(file), 0640u);
     EXPECT_EQ(readBytes(bystander), reference.original);
-    EXPECT_EQ(state.CleanedCount, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Job, UnusableWorkingDirectory, ::testing::ValuesIn(kCases),

@@ -135,7 +135,8 @@ void expectAgreement(const Bytes& source)
     ASSERT_EQ(gifRun.outcome.failed, gifRef.failed);
     if (gifRef.result != -1) {
         ASSERT_TRUE(reference::gifCopyAgrees(gifRef, gifRun.copy));
-        ASSERT_EQ(gifRun.source, gifRef.source);
+        // A replaced file's source is not cut: the copy takes its place.
+        ASSERT_EQ(gifRun.source, gifRun.outcome.replacesSource() ? source : gifRef.source);
         return;
     }
     const reference::Run jpegRef = reference::jpegPass(source);

@@ -36,7 +36,9 @@ TEST_P(GifPassCases, GivesTheResultTheCopyAndTheSource)
     if (c.copy) {
         EXPECT_EQ(run.copy, *c.copy);
     }
-    EXPECT_EQ(run.source, c.sourceAfter);
+    // sourceAfter: where the pass has the source cut; the job cuts only a
+    // file that its copy does not replace.
+    EXPECT_EQ(run.source, run.outcome.replacesSource() ? c.source : c.sourceAfter);
 }
 
 // Nothing to drop: result 1, and no copy is written.
@@ -199,11 +201,14 @@ TEST(GifPass, AnswersMinusOneForOtherSignatures)
     }
 }
 
-TEST(GifPass, DryRunLeavesTheSourceUncut)
+// The pass only reads; a replaced file is not cut, since its copy takes its
+// place and a failed replacement must leave it whole.
+TEST(GifPass, ReplacedSourceIsLeftUncut)
 {
     const Bytes source = minimal() + ascii("junk");
-    const PassRun run = runGifPass(source, false);
+    const PassRun run = runGifPass(source);
     EXPECT_EQ(run.outcome.result, 4);
+    EXPECT_EQ(run.outcome.cutAt, static_cast<std::int64_t>(minimal().size()));
     EXPECT_EQ(run.copy, minimal());
     EXPECT_EQ(run.source, source);
 }

@@ -5,6 +5,7 @@
 #include "file_cleaner.h"
 #include "posix_file_system.h"
 #include "recording_view.h"
+#include "run_state.h"
 #include "temp_dir.h"
 
 namespace rizuvor::test {
@@ -16,7 +17,7 @@ struct CleanerFixture {
     WorkingDirectory cwd;
     PosixFileSystem files;
     RunState state;
-    FileCleaner cleaner{files, state};
+    FileCleaner cleaner{files};
     RecordingView view;
 };
 

@@ -35,10 +35,12 @@ PassRun runJpegPass(const Bytes& source)
     });
 }
 
-PassRun runGifPass(const Bytes& source, bool cutSource)
+PassRun runGifPass(const Bytes& source)
 {
-    return runPass(source, [cutSource](Stream& src, Stream& tmp, ProgressSink& progress) {
-        return GifPass(src, tmp, progress, cutSource).OptGIF();
+    return runPass(source, [](Stream& src, Stream& tmp, ProgressSink& progress) {
+        const PassOutcome outcome = GifPass(src, tmp, progress).OptGIF();
+        CutSource(src, outcome);
+        return outcome;
     });
 }
 

@@ -20,12 +20,14 @@ public:
 
 struct PassRun {
     PassOutcome outcome;
-    Bytes source;  // as the pass left it
+    Bytes source;  // as the job leaves it unless the copy replaces it: a GIF cut where its pass says
     Bytes copy;
     RecordingProgress progress;
 };
 
 PassRun runJpegPass(const Bytes& source);
-PassRun runGifPass(const Bytes& source, bool cutSource = true);
+// The GIF pass as the job runs it: the source cut after the pass when the
+// copy does not replace it.
+PassRun runGifPass(const Bytes& source);
 
 }  // namespace rizuvor::test
