@@ -15,11 +15,8 @@ struct WindowSettings {
     bool sync = false;  // each replaced file on the disk before the next
 };
 
-// The settings file of a program: "qx32.ini" in the directory of its executable.
-QString settingsFileBeside(const QString& executableDir);
-
 // Each key missing or unreadable keeps the value it has in current.
 WindowSettings readWindowSettings(const QString& fileName, const WindowSettings& current);
 // Raises ProfileWriteError at the first key that cannot be written; the
-// keys after it are not written.
+// keys after it are not written. A missing folder of the file is made.
 void writeWindowSettings(const QString& fileName, const WindowSettings& settings);
