@@ -1,5 +1,6 @@
 // The settings the window keeps between starts in "qx32.ini", section QX,
-// in the order they are read and written: the design's six, then ours.
+// in the order they are read and written: the six the window always had,
+// then those added since.
 #pragma once
 
 #include <QString>
