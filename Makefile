@@ -1,4 +1,4 @@
-# Entry points: `make run`, `make test`, `make bench`, `make stress`.
+# Entry points: `make run`, `make test`, `make package`, `make bench`, `make stress`.
 # Each one installs what is missing, configures and builds first.
 
 BUILD   ?= build
@@ -19,7 +19,7 @@ ENGINE_TESTS = strip clean cli robust
 # What the benchmark runs; the tests are not built for it.
 BENCH_TARGETS = rizuvor-cli rizuvor-limit rizuvor-bench-corpus rizuvor-window-driver
 
-.PHONY: all deps build run test sanitized-test fuzz-test stress bench screenshot clean
+.PHONY: all deps build run test package sanitized-test fuzz-test stress bench screenshot clean
 
 all: build
 
@@ -38,6 +38,12 @@ run: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory sanitized-test fuzz-test
+
+# The Debian package, from an optimised build: $(RELEASE)/rizuvor_<version>_<arch>.deb.
+package: deps
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(RELEASE) -j $(JOBS) --target rizuvor rizuvor-cli rizuvor_data
+	cd $(RELEASE) && cpack
 
 $(ASAN)/build.ninja: | deps
 	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$(SANITIZE)"

@@ -1,15 +1,18 @@
 #include "main_window.h"
 
+#include "about_info.h"
 #include "app_icons.h"
 #include "directory_chooser.h"
 #include "directory_label.h"
 #include "directory_walk.h"
 #include "drive_selector.h"
+#include "english_texts.h"
 #include "error_box.h"
 #include "escaped_name.h"
 #include "link_label.h"
 #include "list_run.h"
 #include "profile_file.h"
+#include "program_info.h"
 #include "report_pane.h"
 #include "run_error_text.h"
 #include "skip_texts.h"
@@ -54,9 +57,11 @@ constexpr int kStatusTimerMs = 5000;
 // The bar shows the 64-bit progress of a file in thousandths.
 constexpr int kProgressSteps = 1000;
 
+// The runs' texts in the language of the window's translation.
 QString fromEngine(const std::string& text)
 {
-    return QString::fromStdString(text);
+    const bool english = QCoreApplication::translate("TfrmQX", kLanguageName) != QString::fromUtf8(kLanguageName);
+    return QString::fromStdString(english ? rizuvor::englishText(text) : text);
 }
 
 std::string toEnginePath(const QString& path)
@@ -123,9 +128,9 @@ void TfrmQX::createControls()
     tsMain = createMainPage();
     tsAddition = createAdditionPage();
     tsAbout = createAboutPage();
-    pcQX->addTab(tsMain, kPageMain);
-    pcQX->addTab(tsAddition, kPageAddition);
-    pcQX->addTab(tsAbout, kPageAbout);
+    pcQX->addTab(tsMain, tr(kPageMain));
+    pcQX->addTab(tsAddition, tr(kPageAddition));
+    pcQX->addTab(tsAbout, tr(kPageAbout));
     pcQX->setCurrentWidget(tsMain);
 
     auto* layout = new QVBoxLayout(this);
@@ -148,23 +153,23 @@ QWidget* TfrmQX::createMainPage()
     btnOpen = new QPushButton(fromEngine(rizuvor::texts::kOpen), page);
     btnOpen->setObjectName(QStringLiteral("btnOpen"));
     connect(btnOpen, &QPushButton::clicked, this, &TfrmQX::btnOpenClick);
-    btnStart = new QPushButton(kStart, page);
+    btnStart = new QPushButton(tr(kStart), page);
     btnStart->setObjectName(QStringLiteral("btnStart"));
     btnStart->setEnabled(false);
     connect(btnStart, &QPushButton::clicked, this, &TfrmQX::btnStartClick);
-    btnExit = new QPushButton(kExit, page);
+    btnExit = new QPushButton(tr(kExit), page);
     btnExit->setObjectName(QStringLiteral("btnExit"));
     connect(btnExit, &QPushButton::clicked, this, &TfrmQX::btnExitClick);
     bbtnMinTray = new QPushButton(page);
     bbtnMinTray->setObjectName(QStringLiteral("bbtnMinTray"));
     bbtnMinTray->setIcon(trayButtonGlyph());
     bbtnMinTray->setIconSize(QSize(16, 16));
-    bbtnMinTray->setToolTip(kToTrayHint);
+    bbtnMinTray->setToolTip(tr(kToTrayHint));
     connect(bbtnMinTray, &QPushButton::clicked, this, &TfrmQX::bbtnMinTrayClick);
 
-    cbReport = new QCheckBox(kReport, page);
+    cbReport = new QCheckBox(tr(kReport), page);
     cbReport->setObjectName(QStringLiteral("cbReport"));
-    cbOnTop = new QCheckBox(kOnTop, page);
+    cbOnTop = new QCheckBox(tr(kOnTop), page);
     cbOnTop->setObjectName(QStringLiteral("cbOnTop"));
     cbOnTop->setChecked(WindowSettings().onTop);
     // Also when the program changes the state, as the settings read does.
@@ -229,7 +234,7 @@ QWidget* TfrmQX::createAdditionPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsAddition"));
 
-    gbDir = new QGroupBox(kDirGroup, page);
+    gbDir = new QGroupBox(tr(kDirGroup), page);
     gbDir->setObjectName(QStringLiteral("gbDir"));
 
     DirectoryListBox = new DirectoryChooser(gbDir);
@@ -242,7 +247,7 @@ QWidget* TfrmQX::createAdditionPage()
 
     DriveComboBox = new DriveSelector(DirectoryListBox, gbDir);
     DriveComboBox->setObjectName(QStringLiteral("DriveComboBox"));
-    cbReportDir = new QCheckBox(kReport, gbDir);
+    cbReportDir = new QCheckBox(tr(kReport), gbDir);
     cbReportDir->setObjectName(QStringLiteral("cbReportDir"));
 
     lblDir = new DirectoryLabel(gbDir);
@@ -250,14 +255,14 @@ QWidget* TfrmQX::createAdditionPage()
     lblDir->setPath(DirectoryListBox->directory());
     connect(DirectoryListBox, &DirectoryChooser::directoryChanged, lblDir, &DirectoryLabel::setPath);
 
-    btnDir = new QPushButton(kStart, gbDir);
+    btnDir = new QPushButton(tr(kStart), gbDir);
     btnDir->setObjectName(QStringLiteral("btnDir"));
     connect(btnDir, &QPushButton::clicked, this, &TfrmQX::btnDirClick);
     cbTypeFile = new QComboBox(gbDir);
     cbTypeFile->setObjectName(QStringLiteral("cbTypeFile"));
     cbTypeFile->setEditable(true);
     cbTypeFile->setInsertPolicy(QComboBox::NoInsert);
-    cbTypeFile->addItems({kImageTypes, kAllFiles});
+    cbTypeFile->addItems({tr(kImageTypes), tr(kAllFiles)});
 
     auto* top = new QHBoxLayout;
     top->addWidget(DriveComboBox, 1);
@@ -274,9 +279,9 @@ QWidget* TfrmQX::createAdditionPage()
     groupLayout->addWidget(lblDir);
     groupLayout->addLayout(bottom);
 
-    cbSync = new QCheckBox(kSync, page);
+    cbSync = new QCheckBox(tr(kSync), page);
     cbSync->setObjectName(QStringLiteral("cbSync"));
-    cbSync->setToolTip(kSyncHint);
+    cbSync->setToolTip(tr(kSyncHint));
 
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 4);
@@ -290,23 +295,26 @@ QWidget* TfrmQX::createAboutPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsAbout"));
 
-    Label1 = new QLabel(kAboutText, page);
+    Label1 = new QLabel(tr(kAboutText).arg(QString::fromUtf8(rizuvor::kProgramVersion), platformName()), page);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignHCenter);
     QPalette black = Label1->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     Label1->setPalette(black);
-    lblMailUbo = new LinkLabel(kMailUbo, page);
+    lblMailUbo = new LinkLabel(programContact(), page);
     lblMailUbo->setObjectName(QStringLiteral("lblMailUbo"));
-    lblURLUbo = new LinkLabel(kUrlUbo, page);
+    lblURLUbo = new LinkLabel(programHomepage(), page);
     lblURLUbo->setObjectName(QStringLiteral("lblURLUbo"));
-    Label4 = new QLabel(kCredits, page);
+    Label4 = new QLabel(tr(kCredits), page);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setAlignment(Qt::AlignHCenter);
-    lblMailIxa = new LinkLabel(kMailIxa, page);
+    lblMailIxa = new LinkLabel(programContact(), page);
     lblMailIxa->setObjectName(QStringLiteral("lblMailIxa"));
-    lblURLIxa = new LinkLabel(kUrlIxa, page);
+    lblURLIxa = new LinkLabel(programIssuesPage(), page);
     lblURLIxa->setObjectName(QStringLiteral("lblURLIxa"));
+    // No made-up address while the build names none.
+    lblMailUbo->setHidden(programContact().isEmpty());
+    lblMailIxa->setHidden(programContact().isEmpty());
 
     for (LinkLabel* mail : {lblMailUbo, lblMailIxa})
         connect(mail, &LinkLabel::clicked, this, [this, mail] { lblMailIxaClick(mail); });
@@ -587,14 +595,17 @@ void TfrmQX::btnOpenClick()
     QFileDialog dialog(this);
     dialog.setObjectName(QStringLiteral("OpenDialog"));
     dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilters(kOpenFilter);
+    QStringList filters;
+    for (const char* filter : kOpenFilter)
+        filters.append(tr(filter));
+    dialog.setNameFilters(filters);
     if (!openDialogInitialDir_.isEmpty())
         dialog.setDirectory(openDialogInitialDir_);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
 
     FileList = dialog.selectedFiles();
-    sbQXPanel->setText(QString::number(FileList.size()) + kFilesReceived);
+    sbQXPanel->setText(QString::number(FileList.size()) + tr(kFilesReceived));
     // A run in progress enables it again when it ends.
     if (!state_.Active)
         btnStart->setEnabled(true);
@@ -706,7 +717,7 @@ void TfrmQX::WMDropFiles(const QStringList& paths)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     FileList = paths;
     state_.FoundCount = FileList.size();
-    sbQXPanel->setText(QString::number(FileList.size()) + kFilesDropped);
+    sbQXPanel->setText(QString::number(FileList.size()) + tr(kFilesDropped));
     btnStart->setEnabled(true);
     armStatusTimer();
     QApplication::restoreOverrideCursor();

@@ -3,8 +3,8 @@
 // counters, report pane and progress bar the runs write to; the settings
 // file, the tray and the restore request of a second start.
 //
-// The window keeps the names of the design it was built from, a form of a
-// Windows class library; for a Qt reader:
+// The window keeps the names it was first drawn with, in the style of a
+// Windows class library's forms; for a Qt reader:
 //   TfrmQX          the main window class (form "frmQX")
 //   FormCreate      the start-up steps after the controls exist
 //   FormCloseQuery  asked before every close: writes the settings

@@ -5,7 +5,7 @@
 // where the temporary copy cannot be made, and saves the error box and the
 // window after it (rizuvor-error-box.png, rizuvor-main-after-error.png).
 #include "main_window.h"
-#include "qt_dialog_texts.h"
+#include "window_language.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,7 +16,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -64,8 +63,7 @@ bool saveError(TfrmQX& window, const QDir& outDir, const QString& firstFile, con
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QTranslator qtDialogTexts;
-    installQtDialogTexts(app, qtDialogTexts);
+    const WindowLanguage language(rizuvor::UiLanguage::Russian);
     const QStringList args = QApplication::arguments().mid(1);
     if (args.isEmpty()) {
         std::fputs("usage: rizuvor-screenshot OUTDIR [FILE...]\n", stderr);

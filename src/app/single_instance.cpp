@@ -5,29 +5,64 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 
+#include <cstdio>
+
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 // A message as the window messages carry it: number and two parameters.
+// The first parameter of a restore request is the byte count of the paths
+// that follow it: UTF-8, each ended by a zero byte.
 constexpr qint64 kMessageSize = 3 * sizeof(qint32);
 constexpr char kHandled = 'k';
 constexpr int kConnectTimeoutMs = 3000;
 
-QByteArray encodeMessage(qint32 message)
+struct Message {
+    qint32 number = 0;
+    qint32 pathBytes = 0;
+};
+
+QByteArray encodePaths(const QStringList& paths)
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << message << qint32(0) << qint32(0);
+    for (const QString& path : paths)
+        bytes += path.toUtf8() + '\0';
     return bytes;
 }
 
-qint32 decodeMessage(const QByteArray& bytes)
+QStringList decodePaths(const QByteArray& bytes)
+{
+    QStringList paths;
+    for (const QByteArray& path : bytes.split('\0'))
+        if (!path.isEmpty())
+            paths.append(QString::fromUtf8(path));
+    return paths;
+}
+
+QByteArray encodeMessage(qint32 number, const QByteArray& paths)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << number << qint32(paths.size()) << qint32(0);
+    return bytes + paths;
+}
+
+Message decodeMessage(const QByteArray& bytes)
 {
     QDataStream stream(bytes);
-    qint32 message = 0;
-    stream >> message;
+    Message message;
+    stream >> message.number >> message.pathBytes;
     return message;
+}
+
+bool peerIsUs(const QLocalSocket& socket)
+{
+    ucred peer{};
+    socklen_t size = sizeof(peer);
+    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
+           && peer.uid == ::getuid();
 }
 
 // A socket of another user at our name (possible in a shared temporary
@@ -48,7 +83,7 @@ QString instanceSocketPath()
     return dir + QStringLiteral("/rizuvor-%1-TfrmQX-Rizuvor").arg(::getuid());
 }
 
-bool sendRestoreRequest(const QString& path)
+bool sendRestoreRequest(const QString& path, const QStringList& files)
 {
     if (!QFileInfo::exists(path) || !ownedByUs(path))
         return false;
@@ -56,8 +91,14 @@ bool sendRestoreRequest(const QString& path)
     socket.connectToServer(path);
     if (!socket.waitForConnected(kConnectTimeoutMs))
         return false;
-    socket.write(encodeMessage(kRestoreAppMessage));
-    socket.flush();
+    QByteArray paths = encodePaths(files);
+    if (paths.size() > kMaxRequestPathBytes) {
+        std::fprintf(stderr, "rizuvor: too many paths for the running window; it only comes back\n");
+        paths.clear();
+    }
+    socket.write(encodeMessage(kRestoreAppMessage, paths));
+    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(-1)) {
+    }
     // As a sent window message: wait however long the running instance
     // needs; its answer, or its going away, ends the wait.
     while (socket.bytesAvailable() == 0 && socket.waitForReadyRead(-1)) {
@@ -81,6 +122,11 @@ bool InstanceServer::listen(const QString& path)
 void InstanceServer::acceptConnections()
 {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
+        if (!peerIsUs(*socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { handleMessage(socket); });
         handleMessage(socket);
@@ -91,9 +137,20 @@ void InstanceServer::handleMessage(QLocalSocket* socket)
 {
     if (socket->bytesAvailable() < kMessageSize)
         return;
-    const qint32 message = decodeMessage(socket->read(kMessageSize));
-    if (message == kRestoreAppMessage)
+    const Message message = decodeMessage(socket->peek(kMessageSize));
+    if (message.pathBytes < 0 || message.pathBytes > kMaxRequestPathBytes) {
+        socket->abort();
+        return;
+    }
+    if (socket->bytesAvailable() < kMessageSize + message.pathBytes)
+        return;
+    socket->skip(kMessageSize);
+    const QStringList paths = decodePaths(socket->read(message.pathBytes));
+    if (message.number == kRestoreAppMessage) {
         emit restoreRequested();
+        if (!paths.isEmpty())
+            emit filesOpened(paths);
+    }
     socket->write(&kHandled, 1);
     socket->flush();
     socket->disconnectFromServer();

@@ -2,6 +2,8 @@
 
 #include "system_reason.h"
 
+#include <QCoreApplication>
+
 using rizuvor::SkipReason;
 
 QString skipReasonText(const rizuvor::Skip& skip)
@@ -9,27 +11,27 @@ QString skipReasonText(const rizuvor::Skip& skip)
     const QString system = systemReason(skip.errnum);
     switch (skip.reason) {
     case SkipReason::EmptyPath:
-        return QStringLiteral("пустое имя");
+        return QCoreApplication::translate("SkipTexts", "пустое имя");
     case SkipReason::Missing:
-        return QStringLiteral("нет такого файла");
+        return QCoreApplication::translate("SkipTexts", "нет такого файла");
     case SkipReason::Directory:
-        return QStringLiteral("это каталог");
+        return QCoreApplication::translate("SkipTexts", "это каталог");
     case SkipReason::NotRegularFile:
-        return QStringLiteral("не обычный файл");
+        return QCoreApplication::translate("SkipTexts", "не обычный файл");
     case SkipReason::Link:
-        return QStringLiteral("символьная ссылка");
+        return QCoreApplication::translate("SkipTexts", "символьная ссылка");
     case SkipReason::ReadOnly:
-        return QStringLiteral("только для чтения");
+        return QCoreApplication::translate("SkipTexts", "только для чтения");
     case SkipReason::ReadOnlyFileSystem:
-        return QStringLiteral("файловая система только для чтения");
+        return QCoreApplication::translate("SkipTexts", "файловая система только для чтения");
     case SkipReason::AccessDenied:
-        return QStringLiteral("нет доступа");
+        return QCoreApplication::translate("SkipTexts", "нет доступа");
     case SkipReason::NotPermitted:
-        return QStringLiteral("запись запрещена системой");
+        return QCoreApplication::translate("SkipTexts", "запись запрещена системой");
     case SkipReason::TemporaryCopy:
-        return QStringLiteral("это временная копия $.tmp");
+        return QCoreApplication::translate("SkipTexts", "это временная копия $.tmp");
     case SkipReason::UnreadableFolder:
-        return QStringLiteral("каталог не читается: ") + system;
+        return QCoreApplication::translate("SkipTexts", "каталог не читается: ") + system;
     case SkipReason::OtherError:
         break;
     }
@@ -38,5 +40,5 @@ QString skipReasonText(const rizuvor::Skip& skip)
 
 QString skippedLine(const QString& path, const rizuvor::Skip& skip)
 {
-    return QStringLiteral("Пропущен (") + skipReasonText(skip) + QStringLiteral(") - ") + path;
+    return QCoreApplication::translate("SkipTexts", "Пропущен (%1) - %2").arg(skipReasonText(skip), path);
 }

@@ -2,6 +2,9 @@
 
 #include "profile_file.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 const QString kSection = QStringLiteral("QX");
@@ -14,11 +17,6 @@ const QString kLastDir = QStringLiteral("LastDir");
 const QString kSync = QStringLiteral("Sync");
 
 }  // namespace
-
-QString settingsFileBeside(const QString& executableDir)
-{
-    return executableDir.endsWith('/') ? executableDir + "qx32.ini" : executableDir + "/qx32.ini";
-}
 
 WindowSettings readWindowSettings(const QString& fileName, const WindowSettings& current)
 {
@@ -36,6 +34,8 @@ WindowSettings readWindowSettings(const QString& fileName, const WindowSettings&
 
 void writeWindowSettings(const QString& fileName, const WindowSettings& settings)
 {
+    // The per-user folder exists only once something is kept in it.
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
     ProfileFile file(fileName);
     file.writeInteger(kSection, kLeft, settings.left);
     file.writeInteger(kSection, kTop, settings.top);

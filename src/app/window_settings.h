@@ -1,5 +1,6 @@
 // The settings the window keeps between starts in "qx32.ini", section QX,
-// in the order they are read and written: the design's six, then ours.
+// in the order they are read and written: the six the window always had,
+// then those added since.
 #pragma once
 
 #include <QString>
@@ -16,11 +17,8 @@ struct WindowSettings {
     bool sync = false;  // each replaced file on the disk before the next
 };
 
-// The settings file of a program: "qx32.ini" in the directory of its executable.
-QString settingsFileBeside(const QString& executableDir);
-
 // Each key missing or unreadable keeps the value it has in current.
 WindowSettings readWindowSettings(const QString& fileName, const WindowSettings& current);
 // Raises ProfileWriteError at the first key that cannot be written; the
-// keys after it are not written.
+// keys after it are not written. A missing folder of the file is made.
 void writeWindowSettings(const QString& fileName, const WindowSettings& settings);

@@ -165,8 +165,8 @@ JobResult FileCleaner::CleanFile(CandidateFile file, ProgressSink& progress)
 {
     const bool dryRun = options_.dryRun;
     TempCopy temp(fs_, folder_, file.path);
-    Stream source(std::move(file.file));
-    Stream copy(dryRun ? std::make_unique<NoCopy>() : temp.file());
+    Stream source(std::move(file.file), &sourceReads_, nullptr);
+    Stream copy(dryRun ? std::make_unique<NoCopy>() : temp.file(), nullptr, &copyWrites_);
 
     JobResult result;
     result.SavedAttr = file.attributes;

@@ -8,6 +8,7 @@
 #include "file_system.h"
 #include "folder_turn.h"
 #include "progress_sink.h"
+#include "stream.h"
 #include "job_result.h"
 
 #include <string>
@@ -48,6 +49,9 @@ private:
     FileSystem& fs_;
     JobOptions options_;
     FolderTurn folder_;
+    // Lent to each file's streams: the source's reads, the copy's writes.
+    BufferMemory sourceReads_{Stream::kDefaultBufferSize};
+    BufferMemory copyWrites_{Stream::kDefaultBufferSize};
 };
 
 }  // namespace rizuvor

@@ -30,6 +30,7 @@ const char kCliUsage[] =
     "                  after a power failure each file is the original or the\n"
     "                  cleaned one, never empty (slower)\n"
     "  --help          show this text\n"
+    "  --version       show the version\n"
     "\n"
     "Standard output carries the report and, at the end, the total size and the\n"
     "removed bytes. Standard error carries a line for each file that could not be\n"
@@ -63,12 +64,14 @@ std::optional<CliOptions> parseCliOptions(const std::vector<std::string>& args, 
             options.synced = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else {
             error = "unknown option " + arg;
             return std::nullopt;
         }
     }
-    if (options.help)
+    if (options.help || options.version)
         return options;
     if (options.operands.empty()) {
         error = "no file or directory given";

@@ -14,6 +14,7 @@ struct CliOptions {
     bool followLinks = false;
     bool synced = false;
     bool help = false;
+    bool version = false;
     std::vector<std::string> operands;
 };
 

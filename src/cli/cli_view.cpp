@@ -42,7 +42,7 @@ CliView::CliView(FileTypeChoice fileTypes, std::FILE* out, std::FILE* err, bool 
 void CliView::reportLine(const std::string& line)
 {
     clearProgress();
-    std::fputs(line.c_str(), out_);
+    std::fputs(shown(line).c_str(), out_);
     std::fputc('\n', out_);
     std::fflush(out_);
 }
@@ -83,8 +83,8 @@ void CliView::drawProgress()
         return;
     lastDraw_ = now;
     const long long percent = progressMax_ > 0 ? progressPosition_ * 100 / progressMax_ : 0;
-    std::fprintf(err_, "\r\033[K%s  %s  %lld%%", foundCaption(found_).c_str(), cleanedCaption(cleaned_).c_str(),
-                 percent);
+    std::fprintf(err_, "\r\033[K%s  %s  %lld%%", shown(foundCaption(found_)).c_str(),
+                 shown(cleanedCaption(cleaned_)).c_str(), percent);
     std::fflush(err_);
     progressShown_ = true;
 }
@@ -102,18 +102,19 @@ void CliView::runEnded(RunKind kind, const RunSummary& summary)
 {
     clearProgress();
     for (const std::string& line : summary.lines) {
-        std::fputs(line.c_str(), out_);
+        std::fputs(shown(line).c_str(), out_);
         std::fputc('\n', out_);
     }
     std::fflush(out_);
-    std::fprintf(err_, "%s\n%s\n", foundCaption(summary.found).c_str(), cleanedCaption(summary.cleaned).c_str());
+    std::fprintf(err_, "%s\n%s\n", shown(foundCaption(summary.found)).c_str(),
+                 shown(cleanedCaption(summary.cleaned)).c_str());
     if (summary.end == RunEnd::Failed) {
         std::string error = summary.error;
         if (error.empty() || error.back() != '.')
             error += '.';
         std::fprintf(err_, "%s\n", error.c_str());
     } else {
-        std::fprintf(err_, "%s\n", endedText(kind, summary.end));
+        std::fprintf(err_, "%s\n", shown(endedText(kind, summary.end)).c_str());
     }
     std::fflush(err_);
 }

@@ -15,6 +15,11 @@ class CliView : public RunView {
 public:
     CliView(FileTypeChoice fileTypes, std::FILE* out, std::FILE* err, bool showProgress);
 
+    // Every text of the runs passes through translation before it is shown;
+    // without one they are shown as the engine gives them.
+    using Translation = std::string (*)(const std::string&);
+    void setTranslation(Translation translation) { translation_ = translation; }
+
     void runStarted(RunKind) override {}
     void reportLine(const std::string& line) override;
     // "rizuvor-cli: skipped PATH: REASON" on standard error.
@@ -33,6 +38,7 @@ public:
     bool namedPathSkipped() const { return namedPathSkipped_; }
 
 private:
+    std::string shown(const std::string& text) const { return translation_ ? translation_(text) : text; }
     void drawProgress();
     void clearProgress();
 
@@ -40,6 +46,7 @@ private:
     std::FILE* out_;
     std::FILE* err_;
     bool showProgress_;
+    Translation translation_ = nullptr;
     std::int64_t found_ = 0;
     std::int64_t cleaned_ = 0;
     std::int64_t progressMax_ = 0;

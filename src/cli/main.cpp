@@ -1,11 +1,15 @@
 // rizuvor-cli: the cleaner for scripts and servers, on the window's engine
 // and with its texts.
 #include "cli_options.h"
+#include "cli_texts.h"
 #include "cli_view.h"
 #include "directory_walk.h"
+#include "english_texts.h"
 #include "file_cleaner.h"
 #include "list_run.h"
 #include "posix_file_system.h"
+#include "program_info.h"
+#include "ui_language.h"
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -23,7 +27,7 @@ bool isDirectory(const std::string& path)
 
 int usageError(const std::string& reason)
 {
-    std::fprintf(stderr, "rizuvor-cli: %s\n\n%s", reason.c_str(), kCliUsage);
+    std::fprintf(stderr, "rizuvor-cli: %s\n\n%s", reason.c_str(), cliUsage(uiLanguageFromEnvironment()));
     return 2;
 }
 
@@ -36,7 +40,11 @@ int main(int argc, char** argv)
     if (!options)
         return usageError(error);
     if (options->help) {
-        std::fputs(kCliUsage, stdout);
+        std::fputs(cliUsage(uiLanguageFromEnvironment()), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::printf("rizuvor-cli %s\n", kProgramVersion);
         return 0;
     }
 
@@ -52,6 +60,8 @@ int main(int argc, char** argv)
     FileCleaner cleaner(fs, {.dryRun = options->dryRun, .synced = options->synced});
     CliView view(options->allFiles ? FileTypeChoice::AllFiles : FileTypeChoice::ImageTypes, stdout, stderr,
                  ::isatty(STDERR_FILENO) != 0);
+    if (uiLanguageFromEnvironment() == UiLanguage::English)
+        view.setTranslation(englishText);
     const RunEnd end =
         walk ? runDirectoryWalk(cleaner, fs, state, view, options->operands.front(), options->report,
                                 options->followLinks)

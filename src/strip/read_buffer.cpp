@@ -6,13 +6,13 @@ namespace rizuvor {
 
 bool ReadBuffer::fill(RawFile& file, std::int64_t offset, std::size_t count)
 {
-    if (!data_)
-        data_ = std::make_unique_for_overwrite<std::uint8_t[]>(capacity_);
+    std::uint8_t* data = memory_.get();
+    data_ = data;
     start_ = offset;
     length_ = 0;
     count = std::min(count, capacity_);
     while (length_ < count) {
-        const std::size_t got = file.readAt(offset + static_cast<std::int64_t>(length_), data_.get() + length_,
+        const std::size_t got = file.readAt(offset + static_cast<std::int64_t>(length_), data + length_,
                                             count - length_);
         if (got == 0)
             break;

@@ -7,6 +7,7 @@
 // none.
 #pragma once
 
+#include "buffer_memory.h"
 #include "raw_file.h"
 
 #include <cstddef>
@@ -18,7 +19,14 @@ namespace rizuvor {
 
 class ReadBuffer {
 public:
-    explicit ReadBuffer(std::size_t capacity) : capacity_(capacity) {}
+    // memory: lent for the buffer's life, or none for memory of its own of
+    // the given capacity.
+    ReadBuffer(BufferMemory* memory, std::size_t capacity)
+        : own_(memory ? 0 : capacity), memory_(memory ? *memory : own_), capacity_(memory_.size())
+    {
+    }
+    ReadBuffer(const ReadBuffer&) = delete;
+    ReadBuffer& operator=(const ReadBuffer&) = delete;
 
     std::size_t capacity() const { return capacity_; }
     std::int64_t start() const { return start_; }
@@ -28,9 +36,9 @@ public:
     // The bytes from offset, which the buffer holds, to its end.
     std::span<const std::uint8_t> from(std::int64_t offset) const
     {
-        return {data_.get() + (offset - start_), static_cast<std::size_t>(end() - offset)};
+        return {data_ + (offset - start_), static_cast<std::size_t>(end() - offset)};
     }
-    std::uint8_t at(std::int64_t offset) const { return data_[static_cast<std::size_t>(offset - start_)]; }
+    std::uint8_t at(std::int64_t offset) const { return data_[offset - start_]; }
 
     // Reads up to count bytes (at most the capacity) of file from offset on;
     // fewer only at the file's end. Answers whether it holds any.
@@ -41,8 +49,10 @@ public:
     void cut(std::int64_t length);
 
 private:
+    BufferMemory own_;
+    BufferMemory& memory_;
     std::size_t capacity_;
-    std::unique_ptr<std::uint8_t[]> data_;
+    const std::uint8_t* data_ = nullptr;  // the memory's, once taken
     std::int64_t start_ = 0;
     std::size_t length_ = 0;
 };

@@ -19,12 +19,21 @@ constexpr std::size_t kDirectWrite = 32 * 1024;
 
 }  // namespace
 
-Stream::Stream(std::unique_ptr<RawFile> file, std::size_t bufferSize)
-    : file_(std::move(file)), path_(file_->path()), reads_(bufferSize), writes_(bufferSize),
-      nextFill_(std::min(bufferSize, kFirstFill)), size_(file_->size())
+Stream::Stream(std::unique_ptr<RawFile> file, std::size_t bufferSize) : Stream(std::move(file), nullptr, nullptr, bufferSize)
+{
+}
+
+Stream::Stream(std::unique_ptr<RawFile> file, BufferMemory* reads, BufferMemory* writes)
+    : Stream(std::move(file), reads, writes, kDefaultBufferSize)
+{
+}
+
+Stream::Stream(std::unique_ptr<RawFile> file, BufferMemory* reads, BufferMemory* writes, std::size_t bufferSize)
+    : file_(std::move(file)), path_(file_->path()), reads_(reads, bufferSize), writes_(writes, bufferSize),
+      nextFill_(std::min(reads_.capacity(), kFirstFill)), size_(file_->size())
 {
     if (size_ <= static_cast<std::int64_t>(2 * kFirstFill))
-        nextFill_ = std::min(bufferSize, 2 * kFirstFill);
+        nextFill_ = std::min(reads_.capacity(), 2 * kFirstFill);
 }
 
 Stream::~Stream()

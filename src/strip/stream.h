@@ -24,6 +24,9 @@ public:
     static constexpr std::size_t kDefaultBufferSize = 128 * 1024;
 
     explicit Stream(std::unique_ptr<RawFile> file, std::size_t bufferSize = kDefaultBufferSize);
+    // With memory lent for the read buffer and the write gatherer (either
+    // may be none: memory of its own, of the default size).
+    Stream(std::unique_ptr<RawFile> file, BufferMemory* reads, BufferMemory* writes);
     ~Stream();  // closes quietly when close() was not called
 
     Stream(const Stream&) = delete;
@@ -79,6 +82,7 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    Stream(std::unique_ptr<RawFile> file, BufferMemory* reads, BufferMemory* writes, std::size_t bufferSize);
     bool holdsPosition() const { return reads_.holds(pos_); }
     bool fill(std::size_t atLeast = 0);
     void readDirect(std::uint8_t* data, std::size_t count);

@@ -15,12 +15,11 @@ bool WriteGatherer::fits(std::int64_t offset, std::size_t count) const
 
 void WriteGatherer::gather(std::int64_t offset, const std::uint8_t* data, std::size_t count)
 {
-    if (!data_)
-        data_ = std::make_unique_for_overwrite<std::uint8_t[]>(capacity_);
+    data_ = memory_.get();
     if (empty())
         start_ = offset;
     const auto at = static_cast<std::size_t>(offset - start_);
-    std::memcpy(data_.get() + at, data, count);
+    std::memcpy(data_ + at, data, count);
     length_ = std::max(length_, at + count);
 }
 

@@ -8,6 +8,7 @@
 // gathered write, so a stream that never writes needs none.
 #pragma once
 
+#include "buffer_memory.h"
 #include "raw_file.h"
 
 #include <cstddef>
@@ -19,13 +20,20 @@ namespace rizuvor {
 
 class WriteGatherer {
 public:
-    explicit WriteGatherer(std::size_t capacity) : capacity_(capacity) {}
+    // memory: lent for the buffer's life, or none for memory of its own of
+    // the given capacity.
+    WriteGatherer(BufferMemory* memory, std::size_t capacity)
+        : own_(memory ? 0 : capacity), memory_(memory ? *memory : own_), capacity_(memory_.size())
+    {
+    }
+    WriteGatherer(const WriteGatherer&) = delete;
+    WriteGatherer& operator=(const WriteGatherer&) = delete;
 
     std::size_t capacity() const { return capacity_; }
     bool empty() const { return length_ == 0; }
     std::int64_t start() const { return start_; }
     std::int64_t end() const { return start_ + static_cast<std::int64_t>(length_); }
-    std::span<const std::uint8_t> bytes() const { return {data_.get(), length_}; }
+    std::span<const std::uint8_t> bytes() const { return {data_, length_}; }
 
     // Whether count bytes at offset can join the run: it is empty, or they
     // begin within it or right after it, and it stays within its capacity.
@@ -36,8 +44,10 @@ public:
     void clear() { length_ = 0; }
 
 private:
+    BufferMemory own_;
+    BufferMemory& memory_;
     std::size_t capacity_;
-    std::unique_ptr<std::uint8_t[]> data_;
+    std::uint8_t* data_ = nullptr;  // the memory's, once taken
     std::int64_t start_ = 0;
     std::size_t length_ = 0;
 };

@@ -2,6 +2,7 @@
 // dialog, the two runs from their buttons, the stop request, the status
 // timer, stay-on-top, the links, the tray and the error box.
 #include "directory_chooser.h"
+#include "program_info.h"
 #include "report_pane.h"
 #include "tray_icon.h"
 #include "window_fixture.h"
@@ -17,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -649,12 +651,34 @@ private slots:
         f.window->show();
         f.child<QTabWidget>("pcQX")->setCurrentIndex(2);
         auto* link = f.window->findChild<QLabel*>(label);
+        const bool noAddress = prefix == QLatin1String("mailto:") && rizuvor::kProgramContact[0] == '\0';
 
         QTest::mouseClick(link, Qt::LeftButton);
 
         for (const char* scheme : {"mailto", "http", "https"})
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        QVERIFY(!link->text().contains(QLatin1String("example.")));
+        if (noAddress) {
+            // A build that names no address shows none.
+            QVERIFY(link->isHidden());
+            QVERIFY(link->text().isEmpty());
+            return;
+        }
+        QVERIFY(link->isVisible());
+        QVERIFY(!link->text().isEmpty());
         QCOMPARE(recorder.opened, QList<QUrl>({QUrl(prefix + link->text())}));
+    }
+
+    void aboutTellsTheBuildAndThePlatform()
+    {
+        WindowFixture f;
+        const QStringList lines = f.child<QLabel>("Label1")->text().split('\n');
+        QCOMPARE(lines.size(), 6);
+        // The project's version and the system it runs on, not a fixed "WIN 95/98/NT".
+        QCOMPARE(lines[0], QStringLiteral("Rizuvor, версия ") + QString::fromUtf8(rizuvor::kProgramVersion)
+                               + QStringLiteral(" для Linux ") + QSysInfo::currentCpuArchitecture());
+        QCOMPARE(lines[2], QStringLiteral("Удаляет мусор из JPEG и GIF файлов"));
+        QCOMPARE(lines[3], QStringLiteral("Лицензия MIT"));
     }
 
     void trayAndBack_data()

@@ -1,5 +1,6 @@
-// Two real starts of the program: the second brings the first back and
-// ends with 0; a socket left behind by a killed instance blocks nothing.
+// Two real starts of the program: the second brings the first back, hands
+// it the paths on its command line and ends with 0; a socket left behind by
+// a killed instance blocks nothing.
 #include "instance_probe.h"
 #include "single_instance.h"
 
@@ -49,19 +50,32 @@ private slots:
         QProcess* first = start();
         QTRY_VERIFY_WITH_TIMEOUT(listening(socketPath_), kStartTimeoutMs);
 
-        // File names on its command line are ignored.
-        QProcess* second = start({QStringLiteral("picture.jpg")});
+        // "Open with" on a running window: the paths, relative to where the
+        // second start ran, become the running window's file list.
+        QProcess* second = start({QStringLiteral("picture.jpg"), dir_.filePath(QStringLiteral("b.gif"))});
 
         QVERIFY(second->waitForFinished(kStartTimeoutMs));
         QCOMPARE(second->exitStatus(), QProcess::NormalExit);
         QCOMPARE(second->exitCode(), 0);
-        QCOMPARE(restoreLog(), QByteArray("WMRestoreApp\n"));
+        const QByteArray handedOver = "WMRestoreApp\nWMDropFiles\t" + dir_.filePath(QStringLiteral("picture.jpg")).toUtf8()
+                                      + '\t' + dir_.filePath(QStringLiteral("b.gif")).toUtf8() + '\n';
+        QCOMPARE(restoreLog(), handedOver);
         QCOMPARE(first->state(), QProcess::Running);
 
+        // Without paths the list stays as it is.
         QProcess* third = start();
         QVERIFY(third->waitForFinished(kStartTimeoutMs));
         QCOMPARE(third->exitCode(), 0);
-        QCOMPARE(restoreLog(), QByteArray("WMRestoreApp\nWMRestoreApp\n"));
+        QCOMPARE(restoreLog(), handedOver + "WMRestoreApp\n");
+    }
+
+    void firstStartTakesItsPathsAsADrop()
+    {
+        QProcess* first = start({QStringLiteral("a.jpg"), QStringLiteral("b.gif")});
+        QTRY_VERIFY_WITH_TIMEOUT(listening(socketPath_), kStartTimeoutMs);
+        QTRY_COMPARE(restoreLog(), "WMDropFiles\t" + dir_.filePath(QStringLiteral("a.jpg")).toUtf8() + '\t'
+                                       + dir_.filePath(QStringLiteral("b.gif")).toUtf8() + '\n');
+        QCOMPARE(first->state(), QProcess::Running);
     }
 
     void socketOfAKilledInstanceBlocksNothing()

@@ -97,7 +97,7 @@ private slots:
                      + last.toUtf8() + "\nSync=0\n\n[Tail]\nx=y\n");
     }
 
-    // Our own key after the design's: off in a file written before it was there.
+    // A key added after the first six: off in a file written before it was there.
     void syncIsKeptAfterTheOtherKeys()
     {
         {

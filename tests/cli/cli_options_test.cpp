@@ -35,12 +35,16 @@ TEST(CliOptions, RejectsUnknownOptionsAndNoOperands)
     }
 }
 
-TEST(CliOptions, HelpNeedsNothingElse)
+TEST(CliOptions, HelpAndVersionNeedNothingElse)
 {
     std::string error;
-    const auto options = parseCliOptions({"--help"}, error);
-    ASSERT_TRUE(options);
-    EXPECT_TRUE(options->help);
+    const auto help = parseCliOptions({"--help"}, error);
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(help->help);
+    const auto version = parseCliOptions({"--version"}, error);
+    ASSERT_TRUE(version);
+    EXPECT_TRUE(version->version);
+    EXPECT_FALSE(version->help);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "file_cleaner.h"
 #include "fixtures.h"
 #include "process.h"
+#include "program_info.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -129,7 +130,8 @@ TEST_P(CliUsage, IsAUsageError)
     make("a.jpg", kJunkyJpeg);
     const ProcessResult r = cli(GetParam().args, dir.path());
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("Usage: rizuvor-cli"), std::string::npos);
+    // The tests' locale is not English: the usage is the Russian one.
+    EXPECT_NE(r.err.find("Использование: rizuvor-cli"), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty());
     EXPECT_EQ(readFile(dir / "a.jpg"), kJunkyJpeg);
 }
@@ -139,12 +141,55 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliUsage,
                                          UsageCase{"AllFilesWithFiles", {"--all-files", "a.jpg"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Cli, HelpExplainsAndSucceeds)
+struct HelpCase {
+    const char* name;
+    std::vector<std::string> locale;  // env arguments
+    const char* exitStatusHeading;
+};
+
+class CliHelp : public testing::TestWithParam<HelpCase> {
+protected:
+    TempDir dir;
+};
+
+TEST_P(CliHelp, ExplainsInTheUsersLanguageAndSucceeds)
 {
-    const ProcessResult r = cli({"--help"}, dir.path());
+    std::vector<std::string> argv{"env", "-u", "LC_ALL", "-u", "LC_MESSAGES", "-u", "LANG"};
+    argv.insert(argv.end(), GetParam().locale.begin(), GetParam().locale.end());
+    argv.insert(argv.end(), {RIZUVOR_CLI, "--help"});
+    const ProcessResult r = runProcess(argv, dir.path());
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.out.find("--dry-run"), std::string::npos);
-    EXPECT_NE(r.out.find("Exit status"), std::string::npos);
+    EXPECT_NE(r.out.find(GetParam().exitStatusHeading), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliHelp,
+                         testing::Values(HelpCase{"NoLanguageSet", {}, "Код завершения"},
+                                         HelpCase{"Russian", {"LANG=ru_RU.UTF-8"}, "Код завершения"},
+                                         HelpCase{"English", {"LANG=en_US.UTF-8"}, "Exit status"},
+                                         HelpCase{"EnglishMessagesOnly", {"LANG=ru_RU.UTF-8", "LC_MESSAGES=en_GB.UTF-8"},
+                                                  "Exit status"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Cli, EnglishLocaleGetsEnglishTexts)
+{
+    make("a.jpg", kJunkyJpeg);
+    const ProcessResult r = runProcess({"env", "LC_ALL=", "LC_MESSAGES=", "LANG=en_US.UTF-8", RIZUVOR_CLI, "--report", "a.jpg"},
+                                       dir.path());
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("Del: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Removed: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Total size: "), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("Files found:1\nFiles cleaned:1\nCleaning files finished\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("байт"), std::string::npos) << r.out;
+}
+
+TEST_F(Cli, VersionIsTheProjects)
+{
+    const ProcessResult r = cli({"--version"}, dir.path());
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, std::string("rizuvor-cli ") + kProgramVersion + "\n");
+    EXPECT_TRUE(r.err.empty());
 }
 
 TEST_F(Cli, ErrorEndsTheRunWithStatusOne)

@@ -1,0 +1,152 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ru">
+<context>
+    <name>SkipTexts</name>
+    <message>
+        <source>пустое имя</source>
+        <translation>empty name</translation>
+    </message>
+    <message>
+        <source>нет такого файла</source>
+        <translation>no such file</translation>
+    </message>
+    <message>
+        <source>это каталог</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>не обычный файл</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>символьная ссылка</source>
+        <translation>symbolic link</translation>
+    </message>
+    <message>
+        <source>только для чтения</source>
+        <translation>read-only</translation>
+    </message>
+    <message>
+        <source>файловая система только для чтения</source>
+        <translation>read-only file system</translation>
+    </message>
+    <message>
+        <source>нет доступа</source>
+        <translation>access denied</translation>
+    </message>
+    <message>
+        <source>запись запрещена системой</source>
+        <translation>writing not permitted by the system</translation>
+    </message>
+    <message>
+        <source>это временная копия $.tmp</source>
+        <translation>the temporary copy $.tmp</translation>
+    </message>
+    <message>
+        <source>каталог не читается: </source>
+        <translation>folder cannot be read: </translation>
+    </message>
+    <message>
+        <source>Пропущен (%1) - %2</source>
+        <translation>Skipped (%1) - %2</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmQX</name>
+    <message>
+        <source>Обработка</source>
+        <translation>Cleaning</translation>
+    </message>
+    <message>
+        <source>Дополнительно</source>
+        <translation>Folders</translation>
+    </message>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Старт</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Свернуть в SysTray</source>
+        <translation>Minimise to the tray</translation>
+    </message>
+    <message>
+        <source>Отчёт</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Поверх окон</source>
+        <translation>On top</translation>
+    </message>
+    <message>
+        <source>Обработка дисков/каталогов</source>
+        <translation>Clean drives/folders</translation>
+    </message>
+    <message>
+        <source>Все типы (*.jpg;*.jpeg;*.gif)</source>
+        <translation>All types (*.jpg;*.jpeg;*.gif)</translation>
+    </message>
+    <message>
+        <source>Все файлы (*.*)</source>
+        <translation>All files (*.*)</translation>
+    </message>
+    <message>
+        <source> файлов полученно</source>
+        <translation> files received</translation>
+    </message>
+    <message>
+        <source> файлов полученно (Drag&amp;Drop)</source>
+        <translation> files received (Drag&amp;Drop)</translation>
+    </message>
+    <message>
+        <source>Все типы файлов (*.jpg *.jpeg *.gif)</source>
+        <translation>All picture types (*.jpg *.jpeg *.gif)</translation>
+    </message>
+    <message>
+        <source>Все файлы (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>Rizuvor, версия %1 для %2
+
+Удаляет мусор из JPEG и GIF файлов
+Лицензия MIT
+
+Очистка: команда Rizuvor</source>
+        <translation>Rizuvor, version %1 for %2
+
+Removes junk from JPEG and GIF files
+MIT licence
+
+Cleaning: the Rizuvor team</translation>
+    </message>
+    <message>
+        <source>Окно на Qt 6 для Linux:
+команда Rizuvor</source>
+        <translation>Qt 6 window for Linux:
+the Rizuvor team</translation>
+    </message>
+    <message>
+        <source>Русский</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Надёжная запись на диск</source>
+        <translation>Safe writes to disk</translation>
+    </message>
+    <message>
+        <source>Каждый очищенный файл записывается на диск до следующего:
+при отключении питания файл остаётся прежним или очищенным (медленнее)</source>
+        <translation>Each cleaned file is on the disk before the next one is taken:
+after a power failure a file is the original or the cleaned one (slower)</translation>
+    </message>
+</context>
+</TS>
