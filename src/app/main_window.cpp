@@ -22,6 +22,7 @@
 #include "tray_icon.h"
 #include "window_placement.h"
 #include "window_settings.h"
+#include "window_language.h"
 #include "window_texts.h"
 
 #include <QApplication>
@@ -60,8 +61,7 @@ constexpr int kProgressSteps = 1000;
 // The runs' texts in the language of the window's translation.
 QString fromEngine(const std::string& text)
 {
-    const bool english = QCoreApplication::translate("TfrmQX", kLanguageName) != QString::fromUtf8(kLanguageName);
-    return QString::fromStdString(english ? rizuvor::englishText(text) : text);
+    return QString::fromStdString(windowSpeaksEnglish() ? rizuvor::englishText(text) : text);
 }
 
 std::string toEnginePath(const QString& path)
@@ -242,7 +242,7 @@ QWidget* TfrmQX::createAdditionPage()
     DirectoryListBox->setMinimumSize(249, 113);
     connect(DirectoryListBox, &DirectoryChooser::directoryChanged, this, &TfrmQX::DirectoryListBoxChange);
     connect(DirectoryListBox, &DirectoryChooser::cannotEnter, this, [this](const QString& dir, int errnum) {
-        showErrorBox(this, kCannotOpenFolder.arg(dir, systemReason(errnum)));
+        showErrorBox(this, QCoreApplication::translate("RunErrors", kCannotOpenFolder).arg(dir, systemReason(errnum)));
     });
 
     DriveComboBox = new DriveSelector(DirectoryListBox, gbDir);
@@ -402,7 +402,8 @@ void TfrmQX::FormCloseQuery()
     try {
         writeWindowSettings(settingsFile_, settings);
     } catch (const ProfileWriteError&) {
-        showErrorBox(this, kSettingsNotWritten.arg(QFileInfo(settingsFile_).absoluteFilePath()));
+        showErrorBox(this, QCoreApplication::translate("RunErrors", kSettingsNotWritten)
+                               .arg(QFileInfo(settingsFile_).absoluteFilePath()));
     }
 }
 
@@ -570,7 +571,7 @@ void TfrmQX::runGuarded(const char* failedStatus, Run run)
         sbQXPanel->setText(fromEngine(failedStatus));
         setProgressPosition(0);
         showProgress();
-        showErrorBox(this, kWorkingFolderGone.arg(folder));
+        showErrorBox(this, QCoreApplication::translate("RunErrors", kWorkingFolderGone).arg(folder));
         return;
     }
     try {

@@ -4,8 +4,10 @@
 #include "file_cleaner.h"
 #include "io_error.h"
 #include "system_reason.h"
+#include "window_language.h"
 #include "window_texts.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -20,8 +22,15 @@ QString shownName(const std::string& path)
     return QFile::decodeName(QByteArray::fromStdString(rizuvor::escapedName(path)));
 }
 
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("RunErrors", text);
+}
+
 QString shownAction(const std::string& action)
 {
+    if (windowSpeaksEnglish())
+        return QString::fromStdString(action);  // the engine speaks English
     const auto found = std::find_if(std::begin(kErrorActions), std::end(kErrorActions),
                                     [&](const ErrorAction& known) { return action == known.engine; });
     return found == std::end(kErrorActions) ? QString() : found->shown;
@@ -32,7 +41,7 @@ QString reasonOf(const rizuvor::IoError& error)
     if (error.errnum() != 0)
         return systemReason(error.errnum());
     if (error.reason() == rizuvor::kChangedWhileCleaned)
-        return kChangedWhileCleaned;
+        return translated(kChangedWhileCleaned);
     return QString::fromStdString(error.reason());
 }
 
@@ -43,15 +52,15 @@ QString runErrorText(const std::exception& error, const QString& workingFolder)
     const auto* io = dynamic_cast<const rizuvor::IoError*>(&error);
     const QString action = io ? shownAction(io->action()) : QString();
     if (action.isEmpty())
-        return kOtherError.arg(QString::fromUtf8(error.what()));
+        return translated(kOtherError).arg(QString::fromUtf8(error.what()));
 
     const QString reason = reasonOf(*io);
     const QString folder = shownName(QFile::encodeName(workingFolder).toStdString());
     // The working folder itself, or the temporary copy in it: not a picture.
     if (io->path() == ".")
-        return kLockWorkingFolder.arg(folder, reason);
+        return translated(kLockWorkingFolder).arg(folder, reason);
     if (io->path() == rizuvor::kTempName && !reason.isEmpty())
-        return kWorkingFolderError.arg(action, folder, reason);
+        return translated(kWorkingFolderError).arg(action, folder, reason);
     const QString file = shownName(io->path());
-    return reason.isEmpty() ? kFileErrorWithoutReason.arg(action, file) : kFileError.arg(action, file, reason);
+    return reason.isEmpty() ? translated(kFileErrorWithoutReason).arg(action, file) : translated(kFileError).arg(action, file, reason);
 }

@@ -1,5 +1,7 @@
 #include "window_language.h"
 
+#include "window_texts.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -23,4 +25,10 @@ WindowLanguage::~WindowLanguage()
 {
     if (installed_)
         QCoreApplication::removeTranslator(&translator_);
+}
+
+bool windowSpeaksEnglish()
+{
+    return QCoreApplication::translate("TfrmQX", window_texts::kLanguageName) !=
+           QString::fromUtf8(window_texts::kLanguageName);
 }

@@ -8,6 +8,9 @@
 
 #include <QTranslator>
 
+// The window speaks English: its English translation is installed.
+bool windowSpeaksEnglish();
+
 class WindowLanguage {
 public:
     explicit WindowLanguage(rizuvor::UiLanguage language);

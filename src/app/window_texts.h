@@ -82,28 +82,31 @@ inline const SystemReason kSystemReasons[] = {
     {EAGAIN, QStringLiteral("Ресурс временно недоступен")},
     {ESTALE, QStringLiteral("Устаревший дескриптор файла")},
 };
-inline const QString kChangedWhileCleaned =
-    QStringLiteral("его изменила, переместила или удалила другая программа, пока он очищался");
+inline constexpr char kChangedWhileCleaned[] =
+    QT_TRANSLATE_NOOP("RunErrors", "его изменила, переместила или удалила другая программа, пока он очищался");
 
 // %1 what failed, %2 the file, %3 the reason.
-inline const QString kFileError = QStringLiteral("%1 «%2»: %3. Файл оставлен как был.");
-inline const QString kFileErrorWithoutReason = QStringLiteral("%1 «%2». Файл оставлен как был.");
-inline const QString kChooseAnotherFolder =
-    QStringLiteral("Выберите на странице «Дополнительно» папку, в которую можно писать, и запустите обработку снова.");
+inline constexpr char kFileError[] = QT_TRANSLATE_NOOP("RunErrors", "%1 «%2»: %3. Файл оставлен как был.");
+inline constexpr char kFileErrorWithoutReason[] = QT_TRANSLATE_NOOP("RunErrors", "%1 «%2». Файл оставлен как был.");
 // The temporary copy failed: %1 what failed, %2 the working folder, %3 the reason.
-inline const QString kWorkingFolderError =
-    QStringLiteral("%1 временную копию «$.tmp» в рабочей папке «%2»: %3. ") + kChooseAnotherFolder;
+inline constexpr char kWorkingFolderError[] = QT_TRANSLATE_NOOP(
+    "RunErrors", "%1 временную копию «$.tmp» в рабочей папке «%2»: %3. Выберите на странице «Дополнительно» папку, "
+                 "в которую можно писать, и запустите обработку снова.");
 // %1 the working folder, %2 the reason.
-inline const QString kLockWorkingFolder = QStringLiteral("Не удалось занять рабочую папку «%1»: %2. ") + kChooseAnotherFolder;
+inline constexpr char kLockWorkingFolder[] = QT_TRANSLATE_NOOP(
+    "RunErrors", "Не удалось занять рабочую папку «%1»: %2. Выберите на странице «Дополнительно» папку, в которую "
+                 "можно писать, и запустите обработку снова.");
 // %1 the working folder.
-inline const QString kWorkingFolderGone = QStringLiteral("Рабочей папки «%1» больше нет. ") + kChooseAnotherFolder;
+inline constexpr char kWorkingFolderGone[] = QT_TRANSLATE_NOOP(
+    "RunErrors", "Рабочей папки «%1» больше нет. Выберите на странице «Дополнительно» папку, в которую можно писать, "
+                 "и запустите обработку снова.");
 // The settings file could not be written at a close: %1 the file.
-inline const QString kSettingsNotWritten = QStringLiteral("Не удалось записать настройки в файл «%1».");
+inline constexpr char kSettingsNotWritten[] = QT_TRANSLATE_NOOP("RunErrors", "Не удалось записать настройки в файл «%1».");
 // A folder opened in the directory chooser that cannot be entered: %1 the
 // folder, %2 the reason.
-inline const QString kCannotOpenFolder = QStringLiteral("Не удалось открыть папку «%1»: %2.");
+inline constexpr char kCannotOpenFolder[] = QT_TRANSLATE_NOOP("RunErrors", "Не удалось открыть папку «%1»: %2.");
 // An error the window has no words of its own for: %1 the engine's text.
-inline const QString kOtherError = QStringLiteral("Обработка прервана ошибкой: %1");
+inline constexpr char kOtherError[] = QT_TRANSLATE_NOOP("RunErrors", "Обработка прервана ошибкой: %1");
 
 // The open dialog's filter: all picture types, JPEG, GIF, every file.
 inline constexpr const char* kOpenFilter[] = {

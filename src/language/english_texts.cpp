@@ -17,9 +17,11 @@ constexpr std::array kWholeTexts = {
     Pair{texts::kFilesRunning, "Cleaning files"},
     Pair{texts::kFilesStopped, "Cleaning files stopped"},
     Pair{texts::kFilesDone, "Cleaning files finished"},
+    Pair{texts::kFilesFailed, "Cleaning files stopped by an error"},
     Pair{texts::kDirsRunning, "Cleaning folders"},
     Pair{texts::kDirsStopped, "Cleaning folders stopped"},
     Pair{texts::kDirsDone, "Cleaning folders finished"},
+    Pair{texts::kDirsFailed, "Cleaning folders stopped by an error"},
     Pair{texts::kOpen, "Open"},
     Pair{texts::kStop, "Stop"},
 };

@@ -2,6 +2,7 @@
 // window's language from their parts.
 #include "io_error.h"
 #include "run_error_text.h"
+#include "window_language.h"
 
 #include <QTest>
 
@@ -65,6 +66,19 @@ private slots:
         QFETCH(std::shared_ptr<std::exception>, error);
         QFETCH(QString, shown);
         QCOMPARE(runErrorText(*error, kFolder), shown);
+    }
+
+    // Under an English locale the window tells the engine's errors in
+    // English, with its own advice translated.
+    void englishWords()
+    {
+        const WindowLanguage language(rizuvor::UiLanguage::English);
+        QCOMPARE(runErrorText(rizuvor::IoError("Cannot create", "$.tmp", EROFS), kFolder),
+                 QStringLiteral("Cannot create the temporary copy “$.tmp” in the working folder “/home/user/работа”: "
+                                "Read-only file system. Choose a folder you may write to on the “Folders” page and "
+                                "start again."));
+        QCOMPARE(runErrorText(rizuvor::IoError("Cannot replace", "/p/a.jpg", EACCES), kFolder),
+                 QStringLiteral("Cannot replace “/p/a.jpg”: Permission denied. The file is left as it was."));
     }
 };
 

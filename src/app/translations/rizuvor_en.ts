@@ -149,4 +149,43 @@ the Rizuvor team</translation>
 after a power failure a file is the original or the cleaned one (slower)</translation>
     </message>
 </context>
+<context>
+    <name>RunErrors</name>
+    <message>
+        <source>его изменила, переместила или удалила другая программа, пока он очищался</source>
+        <translation>another program changed, moved or deleted it while it was being cleaned</translation>
+    </message>
+    <message>
+        <source>%1 «%2»: %3. Файл оставлен как был.</source>
+        <translation>%1 “%2”: %3. The file is left as it was.</translation>
+    </message>
+    <message>
+        <source>%1 «%2». Файл оставлен как был.</source>
+        <translation>%1 “%2”. The file is left as it was.</translation>
+    </message>
+    <message>
+        <source>%1 временную копию «$.tmp» в рабочей папке «%2»: %3. Выберите на странице «Дополнительно» папку, в которую можно писать, и запустите обработку снова.</source>
+        <translation>%1 the temporary copy “$.tmp” in the working folder “%2”: %3. Choose a folder you may write to on the “Folders” page and start again.</translation>
+    </message>
+    <message>
+        <source>Не удалось занять рабочую папку «%1»: %2. Выберите на странице «Дополнительно» папку, в которую можно писать, и запустите обработку снова.</source>
+        <translation>Cannot take the working folder “%1”: %2. Choose a folder you may write to on the “Folders” page and start again.</translation>
+    </message>
+    <message>
+        <source>Рабочей папки «%1» больше нет. Выберите на странице «Дополнительно» папку, в которую можно писать, и запустите обработку снова.</source>
+        <translation>The working folder “%1” is gone. Choose a folder you may write to on the “Folders” page and start again.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать настройки в файл «%1».</source>
+        <translation>Cannot write the settings to “%1”.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть папку «%1»: %2.</source>
+        <translation>Cannot open the folder “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Обработка прервана ошибкой: %1</source>
+        <translation>Cleaning stopped by an error: %1</translation>
+    </message>
+</context>
 </TS>
