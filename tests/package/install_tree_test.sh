@@ -29,7 +29,7 @@ grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" |
 # Every icon size is a PNG of that size, and the SVG is there for the rest.
 for size in 16 32 48 128 256; do
   png="$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png"
-  file -b "$png" | grep -q "PNG image data, $size x $size" || fail "icon $size: $(file -b "$png")"
+  grep -q "PNG image data, $size x $size" <<<"$(file -b "$png")" || fail "icon $size: $(file -b "$png")"
 done
 [ -s "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no SVG icon"
 

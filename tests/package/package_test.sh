@@ -33,15 +33,17 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [ "$(field Section)" = graphics ] || fail "Section: $(field Section)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
-field Depends | grep -q 'libqt6widgets6' || fail "Depends misses Qt: $(field Depends)"
-field Description | grep -qi 'JPEG and GIF' || fail "Description: $(field Description)"
+# Here-strings, not pipes: grep -q ends early, and under pipefail the
+# writer's broken pipe would fail the test.
+grep -q 'libqt6widgets6' <<<"$(field Depends)" || fail "Depends misses Qt: $(field Depends)"
+grep -qi 'JPEG and GIF' <<<"$(field Description)" || fail "Description: $(field Description)"
 
 # Where the programs run from: the system, or a scratch root.
 root="$work/root"
 system_install=false
 if [ "$(id -u)" -ne 0 ]; then
   echo "SKIP system install: not root, unpacking into a scratch root"
-elif dpkg-query -W -f='${Status}' rizuvor 2>/dev/null | grep -q 'ok installed'; then
+elif grep -q 'ok installed' <<<"$(dpkg-query -W -f='${Status}' rizuvor 2>/dev/null)"; then
   echo "SKIP system install: a rizuvor package is installed already, unpacking into a scratch root"
 else
   system_install=true
