@@ -27,4 +27,20 @@ private:
     std::unique_ptr<std::uint8_t[]> data_;
 };
 
+// The memory a buffer works in: lent by whoever keeps it, or its own.
+class BufferSpace {
+public:
+    // lent: none for memory of its own of the given size.
+    BufferSpace(BufferMemory* lent, std::size_t size) : own_(lent ? 0 : size), memory_(lent ? *lent : own_) {}
+    BufferSpace(const BufferSpace&) = delete;
+    BufferSpace& operator=(const BufferSpace&) = delete;
+
+    std::size_t size() const { return memory_.size(); }
+    std::uint8_t* get() { return memory_.get(); }
+
+private:
+    BufferMemory own_;
+    BufferMemory& memory_;
+};
+
 }  // namespace rizuvor

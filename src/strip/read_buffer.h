@@ -21,12 +21,7 @@ class ReadBuffer {
 public:
     // memory: lent for the buffer's life, or none for memory of its own of
     // the given capacity.
-    ReadBuffer(BufferMemory* memory, std::size_t capacity)
-        : own_(memory ? 0 : capacity), memory_(memory ? *memory : own_), capacity_(memory_.size())
-    {
-    }
-    ReadBuffer(const ReadBuffer&) = delete;
-    ReadBuffer& operator=(const ReadBuffer&) = delete;
+    ReadBuffer(BufferMemory* memory, std::size_t capacity) : memory_(memory, capacity), capacity_(memory_.size()) {}
 
     std::size_t capacity() const { return capacity_; }
     std::int64_t start() const { return start_; }
@@ -49,8 +44,7 @@ public:
     void cut(std::int64_t length);
 
 private:
-    BufferMemory own_;
-    BufferMemory& memory_;
+    BufferSpace memory_;
     std::size_t capacity_;
     const std::uint8_t* data_ = nullptr;  // the memory's, once taken
     std::int64_t start_ = 0;

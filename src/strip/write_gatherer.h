@@ -22,12 +22,7 @@ class WriteGatherer {
 public:
     // memory: lent for the buffer's life, or none for memory of its own of
     // the given capacity.
-    WriteGatherer(BufferMemory* memory, std::size_t capacity)
-        : own_(memory ? 0 : capacity), memory_(memory ? *memory : own_), capacity_(memory_.size())
-    {
-    }
-    WriteGatherer(const WriteGatherer&) = delete;
-    WriteGatherer& operator=(const WriteGatherer&) = delete;
+    WriteGatherer(BufferMemory* memory, std::size_t capacity) : memory_(memory, capacity), capacity_(memory_.size()) {}
 
     std::size_t capacity() const { return capacity_; }
     bool empty() const { return length_ == 0; }
@@ -44,8 +39,7 @@ public:
     void clear() { length_ = 0; }
 
 private:
-    BufferMemory own_;
-    BufferMemory& memory_;
+    BufferSpace memory_;
     std::size_t capacity_;
     std::uint8_t* data_ = nullptr;  // the memory's, once taken
     std::int64_t start_ = 0;

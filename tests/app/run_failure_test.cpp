@@ -17,6 +17,17 @@ using namespace window_test;
 
 namespace {
 
+// Closes the next message box the window shows with OK; its text goes to shown.
+void answerNextBox(QWidget* window, QString& shown)
+{
+    whenModalShows(window, [&shown](QWidget* modal) {
+        auto* messageBox = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(messageBox);
+        shown = messageBox->text();
+        messageBox->button(QMessageBox::Ok)->click();
+    });
+}
+
 enum class Failure {
     ReadOnlyWorkingFolder,
     WorkingFolderDeleted,
@@ -137,12 +148,7 @@ private slots:
         }
 
         QString shown;
-        whenModalShows(f.window.get(), [&](QWidget* modal) {
-            auto* messageBox = qobject_cast<QMessageBox*>(modal);
-            QVERIFY(messageBox);
-            shown = messageBox->text();
-            messageBox->button(QMessageBox::Ok)->click();
-        });
+        answerNextBox(f.window.get(), shown);
         QTest::mouseClick(f.child<QPushButton>("btnStart"), Qt::LeftButton);
         QFile::setPermissions(pictures.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -172,12 +178,7 @@ private slots:
         QVERIFY(QDir(gone).removeRecursively());
 
         QString shown;
-        whenModalShows(f.window.get(), [&](QWidget* modal) {
-            auto* messageBox = qobject_cast<QMessageBox*>(modal);
-            QVERIFY(messageBox);
-            shown = messageBox->text();
-            messageBox->button(QMessageBox::Ok)->click();
-        });
+        answerNextBox(f.window.get(), shown);
         const QPoint centre = chooser->visualItemRect(entry).center();
         QTest::mouseClick(chooser->viewport(), Qt::LeftButton, {}, centre);
         QTest::mouseDClick(chooser->viewport(), Qt::LeftButton, {}, centre);
