@@ -509,7 +509,7 @@ QString TfrmQX::failureText(const rizuvor::RunSummary& summary) const
         // The copy went into the chooser's folder, which follows every move.
         return runErrorText(e, DirectoryListBox->directory());
     }
-    return fromEngine(summary.error);
+    return fromEngine(rizuvor::failureMessage(summary));
 }
 
 void TfrmQX::armStatusTimer()

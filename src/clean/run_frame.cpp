@@ -29,15 +29,19 @@ void endRun(FileCleaner& cleaner, RunState& state, RunView& view, RunKind kind, 
     cleaner.letGoOfFolder();
     state.Idle = true;
     state.Active = false;
-    std::string error;
-    if (failure) {
+    view.runEnded(kind, {end, std::move(summaryLines), state.FoundCount, state.CleanedCount, failure});
+}
+
+std::string failureMessage(const RunSummary& summary)
+{
+    if (summary.failure) {
         try {
-            std::rethrow_exception(failure);
+            std::rethrow_exception(summary.failure);
         } catch (const std::exception& e) {
-            error = e.what();
+            return e.what();
         }
     }
-    view.runEnded(kind, {end, std::move(summaryLines), state.FoundCount, state.CleanedCount, error, failure});
+    return {};
 }
 
 }  // namespace rizuvor

@@ -38,10 +38,12 @@ struct RunSummary {
     std::vector<std::string> lines;
     std::int64_t found = 0;
     std::int64_t cleaned = 0;
-    std::string error;  // what ended a failed run
     // The same as raised, for a view that words it in a language of its own.
     std::exception_ptr failure;
 };
+
+// What ended a failed run, as the error says it; empty for any other run.
+std::string failureMessage(const RunSummary& summary);
 
 class RunView : public ProgressSink {
 public:

@@ -109,7 +109,7 @@ void CliView::runEnded(RunKind kind, const RunSummary& summary)
     std::fprintf(err_, "%s\n%s\n", shown(foundCaption(summary.found)).c_str(),
                  shown(cleanedCaption(summary.cleaned)).c_str());
     if (summary.end == RunEnd::Failed) {
-        std::string error = summary.error;
+        std::string error = failureMessage(summary);
         if (error.empty() || error.back() != '.')
             error += '.';
         std::fprintf(err_, "%s\n", error.c_str());

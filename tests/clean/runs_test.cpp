@@ -146,7 +146,7 @@ TEST_F(Runs, JobErrorEndsTheRunAfterItsClosingSteps)
     view.betweenFiles = [&](int) { fs::create_directory(dir / kTempName); };  // "$.tmp" can no longer be made
     EXPECT_EQ(runFileList(cleaner, state, view, {a, b}, true), RunEnd::Failed);
     ASSERT_EQ(view.ended.size(), 1u);
-    EXPECT_EQ(view.ended.front().error, "Cannot create $.tmp: Is a directory");
+    EXPECT_EQ(failureMessage(view.ended.front()), "Cannot create $.tmp: Is a directory");
     EXPECT_THROW(std::rethrow_exception(view.ended.front().failure), IoError);  // for a view's own words
     EXPECT_EQ(view.ended.front().found, 1);
     EXPECT_EQ(view.ended.front().cleaned, 1);
