@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -43,25 +42,6 @@ std::map<std::string, Seen> look(const fs::path& root)
     return seen;
 }
 
-class MountedFolder {
-public:
-    explicit MountedFolder(const fs::path& dir) : dir_(dir)
-    {
-        mounted_ = ::mount("rizuvor-test", dir.c_str(), "tmpfs", 0, "size=8m") == 0;
-    }
-    ~MountedFolder()
-    {
-        if (mounted_)
-            ::umount2(dir_.c_str(), MNT_DETACH);
-    }
-    bool mounted() const { return mounted_; }
-    bool makeReadOnly() const { return ::mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
-
-private:
-    fs::path dir_;
-    bool mounted_ = false;
-};
-
 enum class Place { WritableFolder, ReadOnlyMount };
 
 class DryRun : public ::testing::TestWithParam<Place> {};
@@ -71,9 +51,9 @@ TEST_P(DryRun, ChangesNothingAndReportsReadOnlyFilesToo)
     ScratchDir scratch;
     const fs::path pictures = scratch.path() / "pictures";
     fs::create_directories(pictures);
-    std::unique_ptr<MountedFolder> mount;
+    std::unique_ptr<ScratchMount> mount;
     if (GetParam() == Place::ReadOnlyMount) {
-        mount = std::make_unique<MountedFolder>(pictures);
+        mount = std::make_unique<ScratchMount>(pictures, "8m");
         if (!mount->mounted())
             GTEST_SKIP() << "only root may mount a file system to make read-only";
     }

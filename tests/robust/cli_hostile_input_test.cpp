@@ -16,7 +16,6 @@
 #include <pwd.h>
 #include <sstream>
 #include <sys/ioctl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,26 +71,6 @@ bool setFileFlag(const fs::path& path, int flag, bool on)
     ::close(fd);
     return done;
 }
-
-// A small file system of its own, mounted read-only over dir, gone with it.
-class ReadOnlyMount {
-public:
-    explicit ReadOnlyMount(const fs::path& dir) : dir_(dir)
-    {
-        mounted_ = ::mount("rizuvor-test", dir.c_str(), "tmpfs", 0, "size=1m") == 0;
-    }
-    ~ReadOnlyMount()
-    {
-        if (mounted_)
-            ::umount2(dir_.c_str(), MNT_DETACH);
-    }
-    bool makeReadOnly() { return mounted_ && ::mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
-    bool mounted() const { return mounted_; }
-
-private:
-    fs::path dir_;
-    bool mounted_ = false;
-};
 
 struct HostileCase {
     const char* name;
@@ -268,7 +247,7 @@ const HostileCase kCases[] = {
      [](const fs::path& root) {
          Scenario s;
          fs::create_directories(root / "ro");
-         auto mount = std::make_shared<ReadOnlyMount>(root / "ro");
+         auto mount = std::make_shared<ScratchMount>(root / "ro");
          s.undo = [mount] {};  // unmounts when the scenario goes
          if (!mount->mounted())
              return Scenario{};

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sys/mount.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -46,34 +44,6 @@ TEST_P(CopyOnAFullDisk, EndsTheJobWithAnErrorNamingThePicture)
 INSTANTIATE_TEST_SUITE_P(FullDisk, CopyOnAFullDisk, ::testing::ValuesIn(kPictures),
                          [](const auto& info) { return testNameOf(info.param); });
 
-// A real file system that is full, as the user meets one.
-class FullFileSystem {
-public:
-    explicit FullFileSystem(const fs::path& dir) : dir_(dir)
-    {
-        fs::create_directories(dir);
-        mounted_ = ::mount("rizuvor-test", dir.c_str(), "tmpfs", 0, "size=1m") == 0;
-    }
-    ~FullFileSystem()
-    {
-        if (mounted_)
-            ::umount2(dir_.c_str(), MNT_DETACH);
-    }
-    bool mounted() const { return mounted_; }
-    // Fills what is left with one file.
-    void fill() const
-    {
-        std::ofstream filler(dir_ / "filler", std::ios::binary);
-        const std::string block(4096, 'x');
-        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
-            filler.flush();
-    }
-
-private:
-    fs::path dir_;
-    bool mounted_ = false;
-};
-
 struct FullPlace {
     const char* name;
     bool pictureOnTheFullDisk;  // else the working directory is there
@@ -84,7 +54,8 @@ class CommandLineOnAFullDisk : public ::testing::TestWithParam<FullPlace> {};
 TEST_P(CommandLineOnAFullDisk, SaysSoAndEndsWithStatusOne)
 {
     ScratchDir scratch;
-    FullFileSystem full(scratch.path() / "full");
+    // A real file system that is full, as the user meets one.
+    ScratchMount full(scratch.path() / "full");
     if (!full.mounted())
         GTEST_SKIP() << "only root may mount a small file system to fill";
     const fs::path elsewhere = scratch.path() / "elsewhere";

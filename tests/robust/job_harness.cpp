@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
+#include <fstream>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +27,31 @@ fs::path otherFileSystemBase()
         tmp.st_dev == shm.st_dev || ::access("/dev/shm", W_OK) != 0)
         return {};
     return "/dev/shm";
+}
+
+ScratchMount::ScratchMount(const fs::path& dir, const char* size) : dir_(dir)
+{
+    fs::create_directories(dir);
+    mounted_ = ::mount("rizuvor-test", dir.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
+}
+
+ScratchMount::~ScratchMount()
+{
+    if (mounted_)
+        ::umount2(dir_.c_str(), MNT_DETACH);
+}
+
+bool ScratchMount::makeReadOnly() const
+{
+    return mounted_ && ::mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+void ScratchMount::fill() const
+{
+    std::ofstream filler(dir_ / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
+        filler.flush();
 }
 
 bool JobRun::reportedCleaned() const

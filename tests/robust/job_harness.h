@@ -20,6 +20,25 @@ using ScratchDir = TempDir;
 // A directory on another file system than the temporary one, or empty.
 std::filesystem::path otherFileSystemBase();
 
+// A small file system of its own (tmpfs of the given size) mounted over dir,
+// which it makes, for the object's life. Only root may mount: mounted() says.
+class ScratchMount {
+public:
+    explicit ScratchMount(const std::filesystem::path& dir, const char* size = "1m");
+    ~ScratchMount();
+    ScratchMount(const ScratchMount&) = delete;
+    ScratchMount& operator=(const ScratchMount&) = delete;
+
+    bool mounted() const { return mounted_; }
+    bool makeReadOnly() const;
+    // Fills what is left of it with one file.
+    void fill() const;
+
+private:
+    std::filesystem::path dir_;
+    bool mounted_ = false;
+};
+
 struct JobRun {
     bool opened = false;  // the open check passed
     bool raised = false;  // the job raised IoError
