@@ -57,7 +57,12 @@ int main(int argc, char** argv)
     installStopSignals();
     PosixFileSystem fs;
     RunState state;
-    FileCleaner cleaner(fs, {.dryRun = options->dryRun, .synced = options->synced});
+    FileCleaner cleaner(fs, {.dryRun = options->dryRun,
+                             .synced = options->synced,
+                             .keepDates = options->keepDates,
+                             .strip = {.keepOrientation = options->keepOrientation,
+                                       .keepIcc = options->keepIcc,
+                                       .removeTrailer = options->removeTrailer}});
     CliView view(options->allFiles ? FileTypeChoice::AllFiles : FileTypeChoice::ImageTypes, stdout, stderr,
                  ::isatty(STDERR_FILENO) != 0);
     if (uiLanguageFromEnvironment() == UiLanguage::English)
