@@ -131,7 +131,11 @@ limit_beside_peers="limit beside the peers"
 # One run of each command per round: every run of rizuvor-cli is timed next
 # to one of the limit, and slow spells of the machine fall on both alike.
 step "JPEGs with metadata"
-time_corpus jpeg "$runs" "$runs" -n limit "$(in_run jpeg "$limit *.jpg")" -n rizuvor-cli "$(in_run jpeg "$cli *.jpg >/dev/null")"
+# With both keep options: the EXIF looked through for the orientation, the
+# ICC chunks copied; timed in the same rounds as the plain runs.
+keeping="rizuvor-cli --keep-orientation --keep-icc"
+time_corpus jpeg "$runs" "$runs" -n limit "$(in_run jpeg "$limit *.jpg")" -n rizuvor-cli "$(in_run jpeg "$cli *.jpg >/dev/null")" \
+  -n "$keeping" "$(in_run jpeg "$cli --keep-orientation --keep-icc *.jpg >/dev/null")"
 # The peers run in rounds too, each round with runs of rizuvor-cli and of the
 # limit of its own: peer / limit is the most a cleaner that writes a complete
 # copy could reach against that peer.
@@ -241,6 +245,9 @@ corpus_rows() {  # name, label, peers...
   echo '| corpus | medians | figure | ratio | ratio of CPU time |'
   echo '|---|---|---|---|---|'
   corpus_rows jpeg "JPEGs with metadata" jhead exiv2 exiftool
+  printf '| the same, --keep-orientation --keep-icc | rizuvor-cli %s ms, limit %s ms | rizuvor-cli / limit | %s | %s |\n' \
+    "$(ms "$(median jpeg "$keeping")")" "$(ms "$(median jpeg limit)")" "$(paired_ratio jpeg "$keeping" limit)" \
+    "$(ratio "$(cpu jpeg "$keeping")" "$(cpu jpeg limit)")"
   corpus_rows clean "the same JPEGs already clean"
   corpus_rows gif "GIFs with comments and XMP" gifsicle
   corpus_rows tree "small files in a tree, walked"
