@@ -98,6 +98,7 @@ constexpr bool opensSegmentInPicture(std::uint8_t code)
 }
 
 constexpr std::int64_t kRestChunk = 1 << 20;
+constexpr std::size_t kExifHead = 1024;
 
 }  // namespace
 
@@ -213,9 +214,18 @@ std::optional<ExifOrientation> JpegPass::FindOrientation()
         if (length < 2 || SrcFile.size() - SrcFile.position() < length - 2)
             break;
         if (code == M_APP1 && payloadBeginsWith(SrcFile, length - 2, kExifTag)) {
+            // IFD0 mostly sits right after the TIFF header, ahead of maker
+            // notes and thumbnail: the whole block is read only when it
+            // reaches past the first bytes.
             std::array<std::uint8_t, 0xFFFF> payload;
-            SrcFile.readExact(payload.data(), length - 2u);
-            found = readOrientation({payload.data(), length - 2u});
+            const std::size_t whole = length - 2u;
+            const std::size_t head = std::min(whole, kExifHead);
+            SrcFile.readExact(payload.data(), head);
+            found = readOrientation({payload.data(), head});
+            if (!found && head < whole) {
+                SrcFile.readExact(payload.data() + head, whole - head);
+                found = readOrientation({payload.data(), whole});
+            }
             break;  // the first EXIF decides
         }
         SrcFile.skipExact(length - 2);
