@@ -11,6 +11,7 @@
 #include "escaped_name.h"
 #include "link_label.h"
 #include "list_run.h"
+#include "piece_texts.h"
 #include "profile_file.h"
 #include "program_info.h"
 #include "report_pane.h"
@@ -169,6 +170,9 @@ QWidget* TfrmQX::createMainPage()
 
     cbReport = new QCheckBox(tr(kReport), page);
     cbReport->setObjectName(QStringLiteral("cbReport"));
+    cbDetailed = new QCheckBox(tr(kDetailed), page);
+    cbDetailed->setObjectName(QStringLiteral("cbDetailed"));
+    cbDetailed->setToolTip(tr(kDetailedHint));
     cbOnTop = new QCheckBox(tr(kOnTop), page);
     cbOnTop->setObjectName(QStringLiteral("cbOnTop"));
     cbOnTop->setChecked(WindowSettings().onTop);
@@ -203,7 +207,12 @@ QWidget* TfrmQX::createMainPage()
     controls->setColumnMinimumWidth(2, 12);
     controls->addWidget(btnExit, 0, 3);
     controls->addWidget(bbtnMinTray, 0, 4);
-    controls->addWidget(cbReport, 1, 0, 1, 2);
+    auto* reportOptions = new QHBoxLayout;
+    reportOptions->setSpacing(6);
+    reportOptions->addWidget(cbReport);
+    reportOptions->addWidget(cbDetailed);
+    reportOptions->addStretch(1);
+    controls->addLayout(reportOptions, 1, 0, 1, 3);
     controls->addWidget(cbOnTop, 1, 3, 1, 2);
 
     auto* counters = new QVBoxLayout;
@@ -342,7 +351,8 @@ void TfrmQX::setTabOrders()
     QWidget::setTabOrder(btnExit, bbtnMinTray);
     QWidget::setTabOrder(bbtnMinTray, cbOnTop);
     QWidget::setTabOrder(cbOnTop, cbReport);
-    QWidget::setTabOrder(cbReport, btnStart);
+    QWidget::setTabOrder(cbReport, cbDetailed);
+    QWidget::setTabOrder(cbDetailed, btnStart);
     QWidget::setTabOrder(btnStart, reQX);
     // Directory page: chooser, start, file types, drives, report.
     QWidget::setTabOrder(DirectoryListBox, btnDir);
@@ -377,6 +387,7 @@ void TfrmQX::readSettings()
     current.reportDir = cbReportDir->isChecked();
     current.lastDir = openDialogInitialDir_;
     current.sync = cbSync->isChecked();
+    current.detailed = cbDetailed->isChecked();
 
     const WindowSettings read = readWindowSettings(settingsFile_, current);
     placeClientArea(QPoint(read.left, read.top));
@@ -385,6 +396,7 @@ void TfrmQX::readSettings()
     cbReportDir->setChecked(read.reportDir);
     openDialogInitialDir_ = plainDirectory(read.lastDir);
     cbSync->setChecked(read.sync);
+    cbDetailed->setChecked(read.detailed);
 }
 
 void TfrmQX::FormCloseQuery()
@@ -399,6 +411,7 @@ void TfrmQX::FormCloseQuery()
     settings.reportDir = cbReportDir->isChecked();
     settings.lastDir = DirectoryListBox->directory();
     settings.sync = cbSync->isChecked();
+    settings.detailed = cbDetailed->isChecked();
     try {
         writeWindowSettings(settingsFile_, settings);
     } catch (const ProfileWriteError&) {
@@ -447,6 +460,14 @@ void TfrmQX::runStarted(rizuvor::RunKind kind)
 void TfrmQX::reportLine(const std::string& line)
 {
     reQX->appendLine(fromEngine(line));
+}
+
+void TfrmQX::fileExplained(const std::string&, const rizuvor::JobResult& result)
+{
+    const rizuvor::UiLanguage language =
+        windowSpeaksEnglish() ? rizuvor::UiLanguage::English : rizuvor::UiLanguage::Russian;
+    for (const rizuvor::ExplainedPiece& piece : result.explanation->pieces)
+        reQX->appendLine(QStringLiteral("  ") + QString::fromStdString(rizuvor::pieceLine(piece, language)));
 }
 
 void TfrmQX::fileSkipped(const std::string& path, const rizuvor::Skip& skip, bool)
@@ -622,6 +643,7 @@ void TfrmQX::btnStartClick()
     for (const QString& path : FileList)
         files.push_back(toEnginePath(path));
     cleaner_.setSynced(cbSync->isChecked());
+    cleaner_.setExplained(cbReport->isChecked() && cbDetailed->isChecked());
     runGuarded(rizuvor::texts::kFilesFailed,
                [&] { rizuvor::runFileList(cleaner_, state_, *this, std::move(files), cbReport->isChecked()); });
 }
@@ -630,6 +652,7 @@ void TfrmQX::btnDirClick()
 {
     const std::string root = toEnginePath(DirectoryListBox->directory());
     cleaner_.setSynced(cbSync->isChecked());
+    cleaner_.setExplained(cbReportDir->isChecked() && cbDetailed->isChecked());
     runGuarded(rizuvor::texts::kDirsFailed, [&] {
         rizuvor::runDirectoryWalk(cleaner_, fileSystem_, state_, *this, root, cbReportDir->isChecked());
     });

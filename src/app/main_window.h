@@ -62,6 +62,8 @@ public:
     // The runs' view of the window.
     void runStarted(rizuvor::RunKind kind) override;
     void reportLine(const std::string& line) override;
+    // The file's pieces under its line, when "подробно" is on.
+    void fileExplained(const std::string& path, const rizuvor::JobResult& result) override;
     // Listed in the report, when it is on, after the files' lines.
     void fileSkipped(const std::string& path, const rizuvor::Skip& skip, bool named) override;
     void countersChanged(std::int64_t found, std::int64_t cleaned) override;
@@ -159,6 +161,7 @@ private:
     DriveSelector* DriveComboBox = nullptr;
     QCheckBox* cbReportDir = nullptr;
     QCheckBox* cbSync = nullptr;
+    QCheckBox* cbDetailed = nullptr;
 
     QString settingsFile_;
     QString openDialogInitialDir_;

@@ -15,6 +15,7 @@ const QString kReport = QStringLiteral("Report");
 const QString kReportDir = QStringLiteral("ReportDir");
 const QString kLastDir = QStringLiteral("LastDir");
 const QString kSync = QStringLiteral("Sync");
+const QString kDetailed = QStringLiteral("Detailed");
 
 }  // namespace
 
@@ -29,6 +30,7 @@ WindowSettings readWindowSettings(const QString& fileName, const WindowSettings&
     settings.reportDir = file.readBool(kSection, kReportDir, current.reportDir);
     settings.lastDir = file.readString(kSection, kLastDir, current.lastDir);
     settings.sync = file.readBool(kSection, kSync, current.sync);
+    settings.detailed = file.readBool(kSection, kDetailed, current.detailed);
     return settings;
 }
 
@@ -44,4 +46,5 @@ void writeWindowSettings(const QString& fileName, const WindowSettings& settings
     file.writeBool(kSection, kReportDir, settings.reportDir);
     file.writeString(kSection, kLastDir, settings.lastDir);
     file.writeBool(kSection, kSync, settings.sync);
+    file.writeBool(kSection, kDetailed, settings.detailed);
 }

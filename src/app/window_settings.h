@@ -15,6 +15,7 @@ struct WindowSettings {
     bool reportDir = false;
     QString lastDir;
     bool sync = false;  // each replaced file on the disk before the next
+    bool detailed = false;  // the report lists each file's pieces
 };
 
 // Each key missing or unreadable keeps the value it has in current.

@@ -27,6 +27,10 @@ inline constexpr char kSync[] = QT_TRANSLATE_NOOP("TfrmQX", "Надёжная з
 inline constexpr char kSyncHint[] = QT_TRANSLATE_NOOP("TfrmQX",
                                                       "Каждый очищенный файл записывается на диск до следующего:\n"
                                                       "при отключении питания файл остаётся прежним или очищенным (медленнее)");
+inline constexpr char kDetailed[] = QT_TRANSLATE_NOOP("TfrmQX", "подробно");
+inline constexpr char kDetailedHint[] = QT_TRANSLATE_NOOP("TfrmQX",
+                                                          "В отчёте под строкой каждого файла — части, которые он теряет:\n"
+                                                          "вид, размер и что в них (для обеих обработок)");
 inline constexpr char kFilesReceived[] = QT_TRANSLATE_NOOP("TfrmQX", " файлов полученно");
 inline constexpr char kFilesDropped[] = QT_TRANSLATE_NOOP("TfrmQX", " файлов полученно (Drag&Drop)");
 

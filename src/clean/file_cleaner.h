@@ -24,6 +24,8 @@ struct JobOptions {
     // A replaced file's data and its new name are on the disk before the
     // job ends.
     bool synced = false;
+    // Each result tells, piece by piece, what the file loses.
+    bool explained = false;
 };
 
 class FileCleaner {
@@ -40,6 +42,7 @@ public:
     JobResult CleanFile(CandidateFile file, ProgressSink& progress);
 
     void setSynced(bool synced) { options_.synced = synced; }
+    void setExplained(bool explained) { options_.explained = explained; }
 
     // Runs call this when they end, and so must whatever changes the working
     // directory between two files of a run: see FolderTurn.

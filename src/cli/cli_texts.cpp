@@ -7,8 +7,9 @@ namespace {
 
 // kCliUsage in Russian, line for line.
 const char kCliUsageRussian[] =
-    "Использование: rizuvor-cli [--report] [--dry-run] [--sync] ФАЙЛ...\n"
-    "               rizuvor-cli [--report] [--dry-run] [--sync] [--all-files] [--follow-links] КАТАЛОГ\n"
+    "Использование: rizuvor-cli [--report] [--explain] [--json] [--dry-run] [--sync] ФАЙЛ...\n"
+    "               rizuvor-cli [--report] [--explain] [--json] [--dry-run] [--sync] [--all-files]\n"
+    "                           [--follow-links] КАТАЛОГ\n"
     "\n"
     "Удаляет из JPEG и GIF файлов всё, что не относится к изображению: EXIF,\n"
     "XMP, IPTC и другие сегменты APPn, комментарии, расширения приложений,\n"
@@ -24,6 +25,16 @@ const char kCliUsageRussian[] =
     "                  файла, из которого удалено N байт, \"none - ПУТЬ\" для\n"
     "                  оставленного как есть; файлы не JPEG и не GIF строки не\n"
     "                  получают, кроме файлов короче 14 байт (\"none\")\n"
+    "  --explain       как --report, и под строкой каждого файла части, которые он\n"
+    "                  теряет, с видом и размером: \"APP1 Exif 12 034 байт (координаты\n"
+    "                  GPS, камера «...», миниатюра)\", \"COM 41 байт\", \"лишние байты 4\",\n"
+    "                  \"после конца GIF 120 байт\"; часть, которая остаётся в файле,\n"
+    "                  кончается на \"[остаётся]\" (то, что стоит после изображения\n"
+    "                  JPEG, остаётся). С --dry-run: что было бы удалено; без: что удалено\n"
+    "  --json          вместо отчёта по объекту JSON в строке на файл: path, format,\n"
+    "                  replaced, would_replace, bytes_removed и части (kind, code,\n"
+    "                  name, offset, size, removed, detail); итоги идут тогда в\n"
+    "                  стандартный поток ошибок\n"
     "  --all-files     с КАТАЛОГОМ: обрабатывать все файлы, не только изображения\n"
     "  --follow-links  с КАТАЛОГОМ: очищать файлы, на которые ведут ссылки в\n"
     "                  дереве (они могут лежать вне его); обычно ссылки пропускаются\n"

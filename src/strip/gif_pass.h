@@ -12,6 +12,7 @@
 #pragma once
 
 #include "pass_outcome.h"
+#include "piece_log.h"
 #include "progress_sink.h"
 #include "stream.h"
 
@@ -22,7 +23,11 @@ namespace rizuvor {
 
 class GifPass {
 public:
-    GifPass(Stream& src, Stream& tmp, ProgressSink& progress) : SrcFile(src), TmpFile(tmp), progress_(progress) {}
+    // pieces, when given, hears of every piece the copy goes without.
+    GifPass(Stream& src, Stream& tmp, ProgressSink& progress, PieceLog* pieces = nullptr)
+        : SrcFile(src), TmpFile(tmp), progress_(progress), pieces_(pieces)
+    {
+    }
 
     // Entry: both streams at 0, the copy empty. result -1: not a GIF (14
     // bytes consumed, nothing written); otherwise at least 1. With result 1
@@ -47,8 +52,9 @@ private:
     // Passes over data sub-blocks up to their terminator; false when they
     // run past the end of the source.
     bool SkipSubBlocks();
-    // Leaves the source's bytes [from, to) out of the copy.
-    void Drop(std::int64_t from, std::int64_t to);
+    // Leaves the source's bytes [from, to) out of the copy; label: the
+    // extension's, for an extension.
+    void Drop(std::int64_t from, std::int64_t to, PieceKind kind, std::uint8_t label = 0);
     // Writes the kept bytes before upTo that the copy does not have yet.
     void WriteKept(std::int64_t upTo);
     std::uint8_t ReadByte() { return SrcFile.readByte(); }
@@ -56,6 +62,7 @@ private:
     Stream& SrcFile;
     Stream& TmpFile;
     ProgressSink& progress_;
+    PieceLog* pieces_;
 
     std::array<std::uint8_t, 255> block_{};
     std::int64_t count_ = 1;

@@ -90,19 +90,27 @@ bool JpegPass::CheckSOI()
 
 std::uint8_t JpegPass::NextMarker()
 {
+    const std::int64_t strayFrom = SrcFile.position();
+    const std::int64_t junkBefore = JunkCount;
     do {
         GetByte();
         if (CurByte != 0xFF)
             ++JunkCount;  // stray byte
     } while (CurByte != 0xFF && !SrcFile.atEnd());
+    if (pieces_ && JunkCount > junkBefore)
+        pieces_->leftOut({PieceKind::StrayBytes, 0, strayFrom, JunkCount - junkBefore});
     if (SrcFile.atEnd())
         return 0;
 
+    const std::int64_t fillFrom = SrcFile.position();
+    const std::int64_t junkBeforeFill = JunkCount;
     do {
         GetByte();
         if (CurByte == 0xFF)
             ++JunkCount;  // surplus fill byte
     } while (CurByte == 0xFF && !SrcFile.atEnd());
+    if (pieces_ && JunkCount > junkBeforeFill)
+        pieces_->leftOut({PieceKind::FillBytes, 0, fillFrom, JunkCount - junkBeforeFill});
     if (SrcFile.atEnd())
         return 0;
 
@@ -125,8 +133,15 @@ void JpegPass::DoSegment()
         if (keepsSegment(CurMarker, std::nullopt, true) == true)
             PutMarker(CurMarker);
     }
-    if (length < 2)
+    if (length < 2) {
+        // The length field goes, and with it a marker not yet written.
+        if (pieces_) {
+            const bool markerWritten = keepsSegment(CurMarker, std::nullopt, foundInALength) == true;
+            const std::int64_t gone = markerWritten ? 2 : 4;
+            pieces_->leftOut({PieceKind::BrokenSegment, CurMarker, SrcFile.position() - gone, gone});
+        }
         return;
+    }
 
     const bool keep = *keepsSegment(CurMarker, length, foundInALength);
     if (keep && !keepsSegment(CurMarker, std::nullopt, foundInALength))
@@ -135,6 +150,8 @@ void JpegPass::DoSegment()
     if (!keep) {
         JunkCount += length + 2;
         SrcFile.skipExact(payload);
+        if (pieces_)
+            pieces_->leftOut({PieceKind::Segment, CurMarker, SrcFile.position() - length - 2, length + 2});
         return;
     }
     const std::uint8_t lengthBytes[2] = {static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
@@ -175,13 +192,19 @@ PassOutcome JpegPass::OptJPG()
             CurMarker = NextMarker();
             if (SrcFile.atEnd())
                 return outcome;  // out of data: 0
-            if (CurMarker == M_SOS || CurMarker == M_EOI)
+            if (CurMarker == M_SOS || CurMarker == M_EOI) {
+                if (pieces_)
+                    pieces_->restCopiedFrom(SrcFile.position() - 2);
                 break;
+            }
             if (!(standsAlone(CurMarker) && SrcFile.peek()[0] != 0xFF))
                 DoSegment();
             progress_.setProgressPosition(SrcFile.position());
-            if (SrcFile.atEnd() || CurMarker == M_SOS || CurMarker == M_EOI)
+            if (SrcFile.atEnd() || CurMarker == M_SOS || CurMarker == M_EOI) {
+                if (pieces_)
+                    pieces_->restCopiedFrom(SrcFile.position());
                 break;
+            }
         }
 
         outcome.result = JunkCount;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "pass_outcome.h"
+#include "piece_log.h"
 #include "progress_sink.h"
 #include "stream.h"
 
@@ -16,7 +17,11 @@ namespace rizuvor {
 
 class JpegPass {
 public:
-    JpegPass(Stream& src, Stream& tmp, ProgressSink& progress) : SrcFile(src), TmpFile(tmp), progress_(progress) {}
+    // pieces, when given, hears of every piece the copy goes without.
+    JpegPass(Stream& src, Stream& tmp, ProgressSink& progress, PieceLog* pieces = nullptr)
+        : SrcFile(src), TmpFile(tmp), progress_(progress), pieces_(pieces)
+    {
+    }
 
     // Entry: source at 0, copy empty. result -1: no SOI at the start; 0: the
     // source ran out or a failure struck; otherwise the removed-byte count.
@@ -36,6 +41,7 @@ private:
     Stream& SrcFile;
     Stream& TmpFile;
     ProgressSink& progress_;
+    PieceLog* pieces_;
 
     std::uint8_t CurByte = 0;
     std::uint8_t CurMarker = 0;
