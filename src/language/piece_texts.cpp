@@ -37,7 +37,7 @@ struct Words {
 };
 
 constexpr Words kEnglish{
-    "bytes", "[stays]", "stray bytes", "fill bytes", "stray bytes to the end of the file", "with a length below 2",
+    "bytes", "[stays]", "stray bytes", "fill bytes", "stray bytes to the end of the file", "with a broken length",
     "GIF comment", "GIF application extension", "GIF extension", "after the GIF trailer", "after the JPEG picture",
     "ICC profile", "XMP extension", "JFIF thumbnail", "chunk %d of %d", "GPS position", "GPS data without a position",
     "camera", "date", "maker note", "thumbnail", "a second JPEG with EXIF", "a second JPEG", "unknown", "\"", "\"",
@@ -45,7 +45,7 @@ constexpr Words kEnglish{
 };
 
 constexpr Words kRussian{
-    "байт", "[остаётся]", "лишние байты", "байты заполнения", "лишние байты до конца файла", "с длиной меньше 2",
+    "байт", "[остаётся]", "лишние байты", "байты заполнения", "лишние байты до конца файла", "с испорченной длиной",
     "комментарий GIF", "расширение приложения GIF", "расширение GIF", "после конца GIF", "после изображения JPEG",
     "профиль ICC", "расширение XMP", "миниатюра JFIF", "часть %d из %d", "координаты GPS", "данные GPS без координат",
     "камера", "дата", "заметки производителя", "миниатюра", "второй JPEG с EXIF", "второй JPEG", "неизвестно", "«", "»",
