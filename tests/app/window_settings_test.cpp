@@ -15,7 +15,7 @@ namespace {
 
 QByteArray startUpSettings(const QString& lastDir)
 {
-    return "[QX]\nLeft=193\nTop=113\nOnTop=1\nReport=0\nReportDir=0\nLastDir=" + lastDir.toUtf8() + "\nSync=0\n";
+    return "[QX]\nLeft=193\nTop=113\nOnTop=1\nReport=0\nReportDir=0\nLastDir=" + lastDir.toUtf8() + "\nSync=0\nDetailed=0\n";
 }
 
 }  // namespace
@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(contentOf(f.settingsFile),
                  "; kept\n[Other]\nLeft=1\n[QX]\nExtra=keep me\nOnTop=0\nLeft=40\nTop=50\nReport=0\nReportDir=1\n"
                  "LastDir="
-                     + last.toUtf8() + "\nSync=0\n\n[Tail]\nx=y\n");
+                     + last.toUtf8() + "\nSync=0\nDetailed=0\n\n[Tail]\nx=y\n");
     }
 
     // A key added after the first six: off in a file written before it was there.
@@ -109,6 +109,18 @@ private slots:
         f.child<QCheckBox>("cbSync")->setChecked(false);
         f.window->close();
         QVERIFY(contentOf(f.settingsFile).contains("\nSync=0\n"));
+    }
+
+    void detailedIsKeptAfterSync()
+    {
+        {
+            WindowFixture old("[QX]\nLeft=193\nTop=113\nOnTop=1\nReport=1\nReportDir=0\nLastDir=\nSync=1\n");
+            QVERIFY(!old.child<QCheckBox>("cbDetailed")->isChecked());
+        }
+        WindowFixture f("[QX]\nDetailed=1\n");
+        QVERIFY(f.child<QCheckBox>("cbDetailed")->isChecked());
+        f.window->close();
+        QVERIFY(contentOf(f.settingsFile).contains("\nDetailed=1\n"));
     }
 
     void lastDirectory_data()
