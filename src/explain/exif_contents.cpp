@@ -9,6 +9,7 @@ namespace {
 constexpr std::uint16_t kTagMake = 0x010F;
 constexpr std::uint16_t kTagModel = 0x0110;
 constexpr std::uint16_t kTagDateTime = 0x0132;
+constexpr std::uint16_t kTagOrientation = 0x0112;
 constexpr std::uint16_t kTagExifIfd = 0x8769;
 constexpr std::uint16_t kTagGpsIfd = 0x8825;
 constexpr std::uint16_t kTagDateTimeOriginal = 0x9003;
@@ -177,6 +178,12 @@ std::optional<ExifContents> readExifContents(std::span<const std::uint8_t> tiff)
     if (!readText(block, *ifd0, kTagMake, contents.make) || !readText(block, *ifd0, kTagModel, contents.model) ||
         !readText(block, *ifd0, kTagDateTime, contents.date))
         return std::nullopt;
+
+    if (const Entry* orientation = find(*ifd0, kTagOrientation); orientation && orientation->type == kTypeShort) {
+        const auto value = block.number(*orientation);
+        if (value && *value >= 1 && *value <= 8)
+            contents.orientation = static_cast<int>(*value);
+    }
 
     // Each IFD once: a pointer back to one already read is a loop.
     std::array<std::uint32_t, 4> visited{ifd0At, 0, 0, 0};

@@ -21,6 +21,7 @@ struct ExifContents {
     std::string date;  // when the photo was taken, or else when the file was written
     bool makerNote = false;
     bool thumbnail = false;
+    int orientation = 0;  // 1 to 8 as IFD0 gives it; 0 for none or another value
 };
 
 inline constexpr std::size_t kLongestExifText = 64;

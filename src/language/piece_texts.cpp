@@ -26,6 +26,7 @@ struct Words {
     const char* gpsOther;
     const char* camera;
     const char* date;
+    const char* orientation;
     const char* makerNote;
     const char* thumbnail;
     const char* secondJpegWithExif;
@@ -40,7 +41,7 @@ constexpr Words kEnglish{
     "bytes", "[stays]", "stray bytes", "fill bytes", "stray bytes to the end of the file", "with a broken length",
     "GIF comment", "GIF application extension", "GIF extension", "after the GIF trailer", "after the JPEG picture",
     "ICC profile", "XMP extension", "JFIF thumbnail", "chunk %d of %d", "GPS position", "GPS data without a position",
-    "camera", "date", "maker note", "thumbnail", "a second JPEG with EXIF", "a second JPEG", "unknown", "\"", "\"",
+    "camera", "date", "orientation", "maker note", "thumbnail", "a second JPEG with EXIF", "a second JPEG", "unknown", "\"", "\"",
     ',',
 };
 
@@ -48,7 +49,7 @@ constexpr Words kRussian{
     "байт", "[остаётся]", "лишние байты", "байты заполнения", "лишние байты до конца файла", "с испорченной длиной",
     "комментарий GIF", "расширение приложения GIF", "расширение GIF", "после конца GIF", "после изображения JPEG",
     "профиль ICC", "расширение XMP", "миниатюра JFIF", "часть %d из %d", "координаты GPS", "данные GPS без координат",
-    "камера", "дата", "заметки производителя", "миниатюра", "второй JPEG с EXIF", "второй JPEG", "неизвестно", "«", "»",
+    "камера", "дата", "ориентация", "заметки производителя", "миниатюра", "второй JPEG с EXIF", "второй JPEG", "неизвестно", "«", "»",
     ' ',
 };
 
@@ -130,6 +131,9 @@ std::string exifDetail(const ExifContents& exif, const Words& w)
         parts.push_back(std::string(w.camera) + " " + quoted(camera, w));
     if (!exif.date.empty())
         parts.push_back(std::string(w.date) + " " + exif.date);
+    // 1 is upright: nothing a viewer would turn.
+    if (exif.orientation > 1)
+        parts.push_back(std::string(w.orientation) + " " + std::to_string(exif.orientation));
     if (exif.makerNote)
         parts.push_back(w.makerNote);
     if (exif.thumbnail)

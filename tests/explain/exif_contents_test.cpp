@@ -36,6 +36,18 @@ TEST_P(ExifBothOrders, AnIfdZeroAloneGivesItsTextsOnly)
     EXPECT_FALSE(contents->gpsPosition || contents->gpsOther || contents->thumbnail || contents->makerNote);
 }
 
+TEST_P(ExifBothOrders, ReadsTheOrientationOfIfdZero)
+{
+    for (std::uint16_t value : {1, 6, 8, 0, 9}) {
+        Tiff tiff(GetParam());
+        const auto ifd0 = tiff.addIfd({shortValue(kOrientation)});
+        tiff.put16(Tiff::valueAt(ifd0, 0), value);
+        const auto contents = readExifContents(tiff.bytes());
+        ASSERT_TRUE(contents);
+        EXPECT_EQ(contents->orientation, value >= 1 && value <= 8 ? value : 0) << value;
+    }
+}
+
 TEST_P(ExifBothOrders, GpsWithoutCoordinatesIsNoPosition)
 {
     Tiff tiff(GetParam());

@@ -21,6 +21,11 @@ Entry longValue(std::uint16_t tag)
     return {tag, kLong, 1, Bytes(4)};
 }
 
+Entry shortValue(std::uint16_t tag)
+{
+    return {tag, 3, 1, Bytes(4)};
+}
+
 Entry rational(std::uint16_t tag)
 {
     return {tag, kRational, 3, Bytes(24, 1)};

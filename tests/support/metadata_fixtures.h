@@ -14,6 +14,7 @@ enum Tag : std::uint16_t {
     kMake = 0x010F,
     kModel = 0x0110,
     kDateTime = 0x0132,
+    kOrientation = 0x0112,
     kExifIfd = 0x8769,
     kGpsIfd = 0x8825,
     kDateTimeOriginal = 0x9003,
@@ -35,6 +36,8 @@ Entry ascii(std::uint16_t tag, const std::string& text);  // with its NUL
 // A LONG whose value is put in afterwards, with Tiff::put32 at valueAt.
 Entry longValue(std::uint16_t tag);
 Entry rational(std::uint16_t tag);  // three rationals, as GPS coordinates are
+// A SHORT whose value is put in afterwards, with Tiff::put16 at valueAt.
+Entry shortValue(std::uint16_t tag);
 
 // A TIFF block as it follows "Exif\0\0": the header, then the IFDs as added.
 class Tiff {
