@@ -1,6 +1,7 @@
 #include "file_pieces.h"
 
 #include "icc_description.h"
+#include "io_error.h"
 #include "picture_end.h"
 
 #include <algorithm>
@@ -141,10 +142,16 @@ FileExplanation explainPieces(Stream& source, const PieceRecorder& recorded, con
     const bool cut = outcome.cutsSource();
     for (const Piece& piece : recorded.pieces()) {
         ExplainedPiece explained{piece, {}, false};
-        if (piece.kind == PieceKind::Segment)
-            explainSegment(source, piece, explained.details);
-        else if (piece.kind == PieceKind::Extension)
-            explainExtension(source, piece, explained.details);
+        try {
+            if (piece.kind == PieceKind::Segment)
+                explainSegment(source, piece, explained.details);
+            else if (piece.kind == PieceKind::Extension)
+                explainExtension(source, piece, explained.details);
+        } catch (const IoError&) {
+            // A source that changed under the job or fails to read again:
+            // the piece keeps its kind and size.
+            explained.details = {};
+        }
         // The one byte a copy keeps of a piece is the piece's first.
         if (recorded.keptByte() == piece.offset && replaced) {
             ++explained.piece.offset;
@@ -155,11 +162,15 @@ FileExplanation explainPieces(Stream& source, const PieceRecorder& recorded, con
         explanation.pieces.push_back(std::move(explained));
     }
     if (explanation.format == FileFormat::Jpeg && recorded.restFrom()) {
-        const std::int64_t end = pictureEnd(source, *recorded.restFrom());
-        if (end < source.size()) {
-            ExplainedPiece tail{{PieceKind::AfterPicture, 0, end, source.size() - end}, {}, false};
-            tail.details.tail = tailKind(readAt(source, end, kTailLook));
-            explanation.pieces.push_back(std::move(tail));
+        try {
+            const std::int64_t end = pictureEnd(source, *recorded.restFrom());
+            if (end < source.size()) {
+                ExplainedPiece tail{{PieceKind::AfterPicture, 0, end, source.size() - end}, {}, false};
+                tail.details.tail = tailKind(readAt(source, end, kTailLook));
+                explanation.pieces.push_back(std::move(tail));
+            }
+        } catch (const IoError&) {
+            // As above: what follows the picture is not told.
         }
     }
     for (const ExplainedPiece& piece : explanation.pieces)

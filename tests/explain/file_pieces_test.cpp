@@ -196,6 +196,24 @@ TEST(PieceLines, GroupThousandsAsTheLanguageDoes)
     EXPECT_EQ(groupedNumber(999, UiLanguage::English), "999");
 }
 
+TEST(PieceLines, ASourceThatShrankAfterThePassKeepsItsPiecesUnnamed)
+{
+    const Bytes camera = exifSegment(exif::cameraBlock(false).bytes());
+    const Bytes source = jp::baselineWith(camera) + jp::soi() + camera;
+    PieceRecorder recorder;
+    const PassRun run = runJpegPass(source, &recorder);
+    auto shrinking = std::make_shared<Bytes>(source);
+    Stream stream(std::make_unique<MemoryFile>(shrinking), 7);
+    // Another program cut the file meanwhile, just after the SOS marker:
+    // the walk to the picture's end fails to read the scan's header.
+    shrinking->resize(jp::soi().size() + jp::jfif().size() + camera.size() + jp::tables().size() + 2);
+
+    const FileExplanation explanation = explainPieces(stream, recorder, run.outcome);
+    ASSERT_EQ(explanation.pieces.size(), 1u) << "what follows the picture is not told";
+    EXPECT_EQ(explanation.pieces[0].piece.size, static_cast<std::int64_t>(camera.size()));
+    EXPECT_TRUE(explanation.pieces[0].details.exif);
+}
+
 TEST(PieceLines, AFileWithNothingToRemoveHasNoPieces)
 {
     EXPECT_TRUE(explain(jp::baseline()).explanation.pieces.empty());
