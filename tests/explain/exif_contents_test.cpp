@@ -135,15 +135,18 @@ INSTANTIATE_TEST_SUITE_P(Exif, HostileExif, testing::Combine(testing::ValuesIn(h
 
 TEST(HostileExif, EveryCutOfACameraBlockIsReadOrRefusedWithinIt)
 {
-    // A block cut anywhere: the reader answers or refuses, never reads past.
+    // A block cut anywhere: the reader answers or refuses, and never reads
+    // past the cut (each cut is a buffer of its own for the sanitizers).
     for (bool little : {false, true}) {
         const Bytes whole = cameraBlock(little).bytes();
-        for (std::size_t size = 0; size <= whole.size(); ++size) {
+        for (std::size_t size = 0; size < whole.size(); ++size) {
             const Bytes cut(whole.begin(), whole.begin() + static_cast<long>(size));
             const auto contents = readExifContents(cut);
-            if (size == whole.size())
-                EXPECT_TRUE(contents);
+            if (size < kIfd0 + 2 + 12 * kIfd0Entries) {
+                EXPECT_FALSE(contents) << "IFD0 is not whole at " << size;
+            }
         }
+        EXPECT_TRUE(readExifContents(whole));
     }
 }
 
