@@ -158,7 +158,14 @@ FileExplanation explainPieces(Stream& source, const PieceRecorder& recorded, con
             if (--explained.piece.size == 0)
                 continue;
         }
-        explained.removed = replaced || (cut && piece.offset >= outcome.cutAt);
+        // A cut takes what lies from where the pass stopped on; that can
+        // begin inside the junk that ends the file, after its first byte.
+        const std::int64_t pieceEnd = explained.piece.offset + explained.piece.size;
+        if (!replaced && cut && explained.piece.offset < outcome.cutAt && pieceEnd > outcome.cutAt) {
+            explained.piece.offset = outcome.cutAt;
+            explained.piece.size = pieceEnd - outcome.cutAt;
+        }
+        explained.removed = replaced || (cut && explained.piece.offset >= outcome.cutAt);
         explanation.pieces.push_back(std::move(explained));
     }
     if (explanation.format == FileFormat::Jpeg && recorded.restFrom()) {

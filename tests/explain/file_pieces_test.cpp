@@ -166,6 +166,12 @@ std::vector<PieceCase> gifCases()
         {"OneByteAfterTheTrailerIsCut", gif::minimal() + Bytes{0x00}, {"after the GIF trailer 1 bytes"}},
         {"StrayToTheEnd", start + gif::image() + Bytes{0x99, 'a', 'b'},
          {"stray bytes to the end of the file 3"}},
+        // With no block kept the copy, or the cut file, keeps the byte after
+        // the header, here the stray byte itself.
+        {"StrayRightAfterTheHeaderIsCut", gif::header("GIF89a", 0) + Bytes{0x99, 'a'},
+         {"stray bytes to the end of the file 1"}},
+        {"StrayRightAfterTheHeaderThenMore", gif::header("GIF89a", 0) + Bytes{0x99, 'a', 'b', 'c'},
+         {"stray bytes to the end of the file 3"}},
     };
 }
 INSTANTIATE_TEST_SUITE_P(Gif, PieceLines, testing::ValuesIn(gifCases()),
