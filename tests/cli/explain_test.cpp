@@ -96,7 +96,7 @@ TEST_F(Explain, ListsEachFilesPiecesUnderItsLine)
     EXPECT_EQ(r.out, "Del: " + exifSize + " - a.jpg\n"
                      "  APP1 Exif " + exifSize + " байт (координаты GPS, камера «Canon EOS 5D», дата 2019:12:31 "
                      "23:59:58, заметки производителя, миниатюра)\n"
-                     "  после изображения JPEG 4 байт (неизвестно) [остаётся]\n"
+                     "  после изображения JPEG 4 байт (неизвестно; удаляется с --remove-trailer) [остаётся]\n"
                      "Del: 14 - b.gif\n"
                      "  комментарий GIF 9 байт\n"
                      "  после конца GIF 5 байт\n"
