@@ -28,7 +28,7 @@ struct JobOptions {
     // A replaced file keeps its modification and access times.
     bool keepDates = false;
     // What the passes keep, and whether they take what follows a JPEG.
-    StripOptions strip;
+    StripOptions strip = {};
     // Each result tells, piece by piece, what the file loses.
     bool explained = false;
 };
