@@ -125,6 +125,9 @@ private:
     void runGuarded(const char* failedStatus, Run run);
     // Puts the idle text back into the status line a while later.
     void armStatusTimer();
+    // What the check boxes ask of the next run's jobs; report: the run's
+    // report box, without which "подробно" asks nothing.
+    rizuvor::JobOptions jobOptions(bool report) const;
     // The error that ended a run, in the window's words.
     QString failureText(const rizuvor::RunSummary& summary) const;
 
@@ -161,6 +164,10 @@ private:
     DriveSelector* DriveComboBox = nullptr;
     QCheckBox* cbReportDir = nullptr;
     QCheckBox* cbSync = nullptr;
+    QCheckBox* cbKeepOrientation = nullptr;
+    QCheckBox* cbKeepIcc = nullptr;
+    QCheckBox* cbKeepDates = nullptr;
+    QCheckBox* cbRemoveTrailer = nullptr;
     QCheckBox* cbDetailed = nullptr;
 
     QString settingsFile_;

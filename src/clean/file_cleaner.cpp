@@ -178,14 +178,14 @@ JobResult FileCleaner::CleanFile(CandidateFile file, ProgressSink& progress)
     if (options_.explained)
         pieces.emplace();
     PieceLog* log = pieces ? &*pieces : nullptr;
-    PassOutcome outcome = GifPass(source, copy, progress, log).OptGIF();
+    PassOutcome outcome = GifPass(source, copy, progress, options_.strip, log).OptGIF();
     if (outcome.result < 1) {
         source.seek(0);
-        outcome = JpegPass(source, copy, progress, log).OptJPG();
+        outcome = JpegPass(source, copy, progress, options_.strip, log).OptJPG();
     }
     temp.raiseFailure();
     if (pieces)
-        result.explanation = explainPieces(source, *pieces, outcome);
+        result.explanation = explainPieces(source, *pieces, outcome, options_.strip);
     result.IsJpeg = outcome.isJpeg;
     result.PassResult = outcome.result;
     result.replaced = outcome.replacesSource();
@@ -196,7 +196,9 @@ JobResult FileCleaner::CleanFile(CandidateFile file, ProgressSink& progress)
         copy.discard();
     } else if (result.replaced) {
         copy.close();
-        fs_.replace({temp.path(), file.target, file.attributes, file.identity, temp.facts(), options_.synced});
+        const auto keptTimes = options_.keepDates ? std::optional(file.times) : std::nullopt;
+        fs_.replace({temp.path(), file.target, file.attributes, file.identity, temp.facts(), options_.synced,
+                     keptTimes});
         temp.release();
     } else {
         copy.discard();

@@ -15,6 +15,10 @@ struct CliOptions {
     bool synced = false;
     bool explain = false;
     bool json = false;
+    bool keepOrientation = false;
+    bool keepIcc = false;
+    bool keepDates = false;
+    bool removeTrailer = false;
     bool help = false;
     bool version = false;
     std::vector<std::string> operands;

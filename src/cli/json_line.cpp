@@ -80,6 +80,8 @@ const char* kindName(PieceKind kind)
         return "after_trailer";
     case PieceKind::AfterPicture:
         return "after_picture";
+    case PieceKind::NewOrientation:
+        return "new_orientation";
     }
     return "";
 }

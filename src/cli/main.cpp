@@ -62,7 +62,13 @@ int main(int argc, char** argv)
     const bool report = options->report || explained;
     const CliReport reportForm =
         options->json ? CliReport::Json : options->explain ? CliReport::Explained : CliReport::Lines;
-    FileCleaner cleaner(fs, {.dryRun = options->dryRun, .synced = options->synced, .explained = explained});
+    FileCleaner cleaner(fs, {.dryRun = options->dryRun,
+                             .synced = options->synced,
+                             .keepDates = options->keepDates,
+                             .strip = {.keepOrientation = options->keepOrientation,
+                                       .keepIcc = options->keepIcc,
+                                       .removeTrailer = options->removeTrailer},
+                             .explained = explained});
     CliView view(options->allFiles ? FileTypeChoice::AllFiles : FileTypeChoice::ImageTypes, stdout, stderr,
                  ::isatty(STDERR_FILENO) != 0, reportForm);
     view.setDryRun(options->dryRun);

@@ -2,7 +2,6 @@
 
 #include "icc_description.h"
 #include "io_error.h"
-#include "picture_end.h"
 
 #include <algorithm>
 #include <cstring>
@@ -134,7 +133,8 @@ FileFormat formatOf(Stream& source, const PassOutcome& outcome)
 
 }  // namespace
 
-FileExplanation explainPieces(Stream& source, const PieceRecorder& recorded, const PassOutcome& outcome)
+FileExplanation explainPieces(Stream& source, const PieceRecorder& recorded, const PassOutcome& outcome,
+                              const StripOptions& options)
 {
     FileExplanation explanation;
     explanation.format = formatOf(source, outcome);
@@ -152,6 +152,11 @@ FileExplanation explainPieces(Stream& source, const PieceRecorder& recorded, con
             // the piece keeps its kind and size.
             explained.details = {};
         }
+        const PieceDetails& details = explained.details;
+        if (!options.keepIcc && (details.identifier == "ICC_PROFILE" || details.identifier == "ICCRGBG1012"))
+            explained.details.hint = OptionHint::KeepIcc;
+        else if (!options.keepOrientation && details.exif && details.exif->orientation > 1)
+            explained.details.hint = OptionHint::KeepOrientation;
         // The one byte a copy keeps of a piece is the piece's first.
         if (recorded.keptByte() == piece.offset && replaced) {
             ++explained.piece.offset;
@@ -168,21 +173,27 @@ FileExplanation explainPieces(Stream& source, const PieceRecorder& recorded, con
         explained.removed = replaced || (cut && explained.piece.offset >= outcome.cutAt);
         explanation.pieces.push_back(std::move(explained));
     }
-    if (explanation.format == FileFormat::Jpeg && recorded.restFrom()) {
+    if (const auto& after = recorded.afterPicture()) {
+        ExplainedPiece tail{after->piece, {}, after->leftOut && replaced};
         try {
-            const std::int64_t end = pictureEnd(source, *recorded.restFrom());
-            if (end < source.size()) {
-                ExplainedPiece tail{{PieceKind::AfterPicture, 0, end, source.size() - end}, {}, false};
-                tail.details.tail = tailKind(readAt(source, end, kTailLook));
-                explanation.pieces.push_back(std::move(tail));
-            }
+            tail.details.tail = tailKind(readAt(source, after->piece.offset, kTailLook));
         } catch (const IoError&) {
-            // As above: what follows the picture is not told.
+            // As above.
         }
+        if (!options.removeTrailer)
+            tail.details.hint = OptionHint::RemoveTrailer;
+        explanation.pieces.push_back(std::move(tail));
     }
-    for (const ExplainedPiece& piece : explanation.pieces)
+    // What the copy gains is in it only when it replaces the file.
+    if (replaced)
+        for (const Piece& piece : recorded.addedPieces())
+            explanation.pieces.push_back({piece, {}, false});
+    for (const ExplainedPiece& piece : explanation.pieces) {
         if (piece.removed)
             explanation.bytesRemoved += piece.piece.size;
+        else if (piece.piece.offset < 0)
+            explanation.bytesRemoved -= piece.piece.size;
+    }
     return explanation;
 }
 

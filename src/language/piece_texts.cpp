@@ -32,6 +32,11 @@ struct Words {
     const char* secondJpegWithExif;
     const char* secondJpeg;
     const char* unknown;
+    const char* added;
+    const char* newOrientation;
+    const char* keptWithKeepIcc;
+    const char* keptWithKeepOrientation;
+    const char* removedWithRemoveTrailer;
     const char* openQuote;
     const char* closeQuote;
     char groupSeparator;
@@ -41,7 +46,9 @@ constexpr Words kEnglish{
     "bytes", "[stays]", "stray bytes", "fill bytes", "stray bytes to the end of the file", "with a broken length",
     "GIF comment", "GIF application extension", "GIF extension", "after the GIF trailer", "after the JPEG picture",
     "ICC profile", "XMP extension", "JFIF thumbnail", "chunk %d of %d", "GPS position", "GPS data without a position",
-    "camera", "date", "orientation", "maker note", "thumbnail", "a second JPEG with EXIF", "a second JPEG", "unknown", "\"", "\"",
+    "camera", "date", "orientation", "maker note", "thumbnail", "a second JPEG with EXIF", "a second JPEG", "unknown", "[added]",
+    "new APP1 Exif with the orientation alone", "kept with --keep-icc", "kept with --keep-orientation",
+    "removed with --remove-trailer", "\"", "\"",
     ',',
 };
 
@@ -49,7 +56,9 @@ constexpr Words kRussian{
     "байт", "[остаётся]", "лишние байты", "байты заполнения", "лишние байты до конца файла", "с испорченной длиной",
     "комментарий GIF", "расширение приложения GIF", "расширение GIF", "после конца GIF", "после изображения JPEG",
     "профиль ICC", "расширение XMP", "миниатюра JFIF", "часть %d из %d", "координаты GPS", "данные GPS без координат",
-    "камера", "дата", "ориентация", "заметки производителя", "миниатюра", "второй JPEG с EXIF", "второй JPEG", "неизвестно", "«", "»",
+    "камера", "дата", "ориентация", "заметки производителя", "миниатюра", "второй JPEG с EXIF", "второй JPEG", "неизвестно", "[добавлен]",
+    "новый APP1 Exif только с ориентацией", "остаётся с --keep-icc", "остаётся с --keep-orientation",
+    "удаляется с --remove-trailer", "«", "»",
     ' ',
 };
 
@@ -191,6 +200,8 @@ std::string pieceName(const ExplainedPiece& explained, UiLanguage language)
         return w.afterTrailer;
     case PieceKind::AfterPicture:
         return w.afterPicture;
+    case PieceKind::NewOrientation:
+        return w.newOrientation;
     }
     return {};
 }
@@ -199,26 +210,39 @@ std::string pieceDetail(const ExplainedPiece& explained, UiLanguage language)
 {
     const Words& w = words(language);
     const PieceDetails& details = explained.details;
-    if (details.exif)
-        return exifDetail(*details.exif, w);
-    if (details.chunks > 1) {
+    std::string detail;
+    if (details.exif) {
+        detail = exifDetail(*details.exif, w);
+    } else if (details.chunks > 1) {
         char text[64];
         std::snprintf(text, sizeof text, w.chunkOf, details.chunk, details.chunks);
-        return text;
+        detail = text;
+    } else if (explained.piece.kind == PieceKind::Extension && details.profileName && !details.profileName->empty()) {
+        detail = std::string(w.iccProfile) + " " + quoted(*details.profileName, w);
+    } else if (details.tail == TailKind::SecondJpegWithExif) {
+        detail = w.secondJpegWithExif;
+    } else if (details.tail == TailKind::SecondJpeg) {
+        detail = w.secondJpeg;
+    } else if (details.tail == TailKind::Unknown) {
+        detail = w.unknown;
     }
-    if (explained.piece.kind == PieceKind::Extension && details.profileName && !details.profileName->empty())
-        return std::string(w.iccProfile) + " " + quoted(*details.profileName, w);
-    switch (details.tail) {
-    case TailKind::SecondJpegWithExif:
-        return w.secondJpegWithExif;
-    case TailKind::SecondJpeg:
-        return w.secondJpeg;
-    case TailKind::Unknown:
-        return w.unknown;
-    case TailKind::None:
+    const char* hint = nullptr;
+    switch (details.hint) {
+    case OptionHint::KeepIcc:
+        hint = w.keptWithKeepIcc;
+        break;
+    case OptionHint::KeepOrientation:
+        hint = w.keptWithKeepOrientation;
+        break;
+    case OptionHint::RemoveTrailer:
+        hint = w.removedWithRemoveTrailer;
+        break;
+    case OptionHint::None:
         break;
     }
-    return {};
+    if (hint)
+        detail += (detail.empty() ? "" : "; ") + std::string(hint);
+    return detail;
 }
 
 std::string pieceLine(const ExplainedPiece& explained, UiLanguage language)
@@ -229,7 +253,9 @@ std::string pieceLine(const ExplainedPiece& explained, UiLanguage language)
         line += std::string(" ") + w.bytes;
     if (const std::string detail = pieceDetail(explained, language); !detail.empty())
         line += " (" + detail + ")";
-    if (!explained.removed)
+    if (explained.piece.offset < 0)
+        line += std::string(" ") + w.added;
+    else if (!explained.removed)
         line += std::string(" ") + w.stays;
     return line;
 }

@@ -1,6 +1,7 @@
 // The GIF pass: copies a GIF87a/GIF89a file block by block and leaves out
 // every extension labelled 0xFA or above (comments, application extensions)
-// unless its first sub-block begins with "NETSCAPE2.0", every byte after the
+// unless its first sub-block begins with "NETSCAPE2.0" (or, with keepIcc, is
+// the ICC profile's application extension "ICCRGBG1012"), every byte after the
 // trailer, and stray bytes where a block should begin: up to the next block,
 // or to the end when none follows (see NextBlockAfterStray). Image data is
 // copied, never decoded. The copy is written only when it can
@@ -15,6 +16,7 @@
 #include "piece_log.h"
 #include "progress_sink.h"
 #include "stream.h"
+#include "strip_options.h"
 
 #include <array>
 #include <cstdint>
@@ -24,8 +26,8 @@ namespace rizuvor {
 class GifPass {
 public:
     // pieces, when given, hears of every piece the copy goes without.
-    GifPass(Stream& src, Stream& tmp, ProgressSink& progress, PieceLog* pieces = nullptr)
-        : SrcFile(src), TmpFile(tmp), progress_(progress), pieces_(pieces)
+    GifPass(Stream& src, Stream& tmp, ProgressSink& progress, StripOptions options = {}, PieceLog* pieces = nullptr)
+        : SrcFile(src), TmpFile(tmp), progress_(progress), options_(options), pieces_(pieces)
     {
     }
 
@@ -62,6 +64,7 @@ private:
     Stream& SrcFile;
     Stream& TmpFile;
     ProgressSink& progress_;
+    StripOptions options_;
     PieceLog* pieces_;
 
     std::array<std::uint8_t, 255> block_{};

@@ -96,7 +96,7 @@ TEST_F(Explain, ListsEachFilesPiecesUnderItsLine)
     EXPECT_EQ(r.out, "Del: " + exifSize + " - a.jpg\n"
                      "  APP1 Exif " + exifSize + " байт (координаты GPS, камера «Canon EOS 5D», дата 2019:12:31 "
                      "23:59:58, заметки производителя, миниатюра)\n"
-                     "  после изображения JPEG 4 байт (неизвестно) [остаётся]\n"
+                     "  после изображения JPEG 4 байт (неизвестно; удаляется с --remove-trailer) [остаётся]\n"
                      "Del: 14 - b.gif\n"
                      "  комментарий GIF 9 байт\n"
                      "  после конца GIF 5 байт\n"
@@ -206,14 +206,17 @@ std::vector<std::string> copiedInto(const TempDir& work, const std::vector<fs::p
     return names;
 }
 
-TEST(ExplainShared, PiecesAddUpToWhatEachFileLost)
+class ExplainSharedWith : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(ExplainSharedWith, PiecesAddUpToWhatEachFileLost)
 {
     const auto pictures = sharedPictures();
     if (pictures.empty() || !havePython())
         GTEST_SKIP() << "needs the shared corpus and " << kPython;
     TempDir work;
     const auto names = copiedInto(work, pictures);
-    std::vector<std::string> args{"--json"};
+    std::vector<std::string> args = GetParam();
+    args.push_back("--json");
     args.insert(args.end(), names.begin(), names.end());
     const ProcessResult r = cli(args, work.path());
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -231,6 +234,11 @@ TEST(ExplainShared, PiecesAddUpToWhatEachFileLost)
     }
     EXPECT_GT(replaced, static_cast<int>(names.size()) / 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shared, ExplainSharedWith,
+                         testing::Values(std::vector<std::string>{},
+                                         std::vector<std::string>{"--keep-orientation", "--keep-icc", "--remove-trailer"}),
+                         [](const auto& info) { return info.param.empty() ? "NoOption" : "KeepOptions"; });
 
 // exiftool's segments in front of the first SOS, by code and size (its
 // sizes leave out the marker and the length field), for each file.

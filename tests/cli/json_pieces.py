@@ -2,7 +2,8 @@
 """Reads rizuvor-cli --json output on standard input, each line parsed on
 its own as strict JSON (no NaN, no duplicate keys), and prints a line per
 file, tab-separated: the path (as JSON gives it), format, replaced,
-would_replace, bytes_removed, the sizes of the removed pieces added up, and
+would_replace, bytes_removed, the sizes of the removed pieces added up less
+those of the pieces the copy gains (offset -1), and
 the pieces as kind:code:size:removed joined by spaces. Exit status 1 at the
 first line that is not one JSON object of the expected shape.
 
@@ -45,7 +46,8 @@ for number, line in enumerate(sys.stdin.buffer, 1):
     except (ValueError, UnicodeDecodeError) as error:
         print("line %d: %s: %r" % (number, error, line[:200]), file=sys.stderr)
         sys.exit(1)
-    removed = sum(p["size"] for p in obj["pieces"] if p["removed"])
+    removed = sum(p["size"] for p in obj["pieces"] if p["removed"]) - \
+        sum(p["size"] for p in obj["pieces"] if p["offset"] < 0)
     pieces = " ".join("%s:%d:%d:%d" % (p["kind"], p["code"], p["size"], p["removed"]) for p in obj["pieces"])
     print("\t".join([json.dumps(obj["path"], ensure_ascii=True), obj["format"], str(int(obj["replaced"])),
                      str(int(obj["would_replace"])), str(obj["bytes_removed"]), str(removed), pieces]))

@@ -4,11 +4,14 @@
 // the file loses.
 #include "file_pieces.h"
 #include "fixtures.h"
+#include "io_error.h"
 #include "metadata_fixtures.h"
 #include "pass_runner.h"
 #include "piece_texts.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace rizuvor::test {
 namespace {
@@ -19,15 +22,15 @@ struct Explained {
     Bytes after;  // the file as the job leaves it
 };
 
-Explained explain(const Bytes& source)
+Explained explain(const Bytes& source, StripOptions options = {})
 {
     PieceRecorder recorder;
     Explained result;
-    result.run = runGifPass(source, &recorder);
+    result.run = runGifPass(source, options, &recorder);
     if (result.run.outcome.result == -1)
-        result.run = runJpegPass(source, &recorder);
+        result.run = runJpegPass(source, options, &recorder);
     Stream stream(std::make_unique<MemoryFile>(std::make_shared<Bytes>(source)), 7);
-    result.explanation = explainPieces(stream, recorder, result.run.outcome);
+    result.explanation = explainPieces(stream, recorder, result.run.outcome, options);
     result.after = result.run.outcome.replacesSource() ? result.run.copy : result.run.source;
     return result;
 }
@@ -109,8 +112,9 @@ std::vector<PieceCase> jpegCases()
         {"HostileExifGivesItsSizeOnly", jp::baselineWith(hostile), {"APP1 Exif " + size(hostile) + " bytes"}},
         {"Xmp", jp::baselineWith(xmp), {"APP1 XMP " + size(xmp) + " bytes"}},
         {"IccInTwoChunksAndMpf", jp::baselineWith(chunk1 + chunk2 + mpf),
-         {"APP2 ICC profile \"Display P3\" " + size(chunk1) + " bytes (chunk 1 of 2)",
-          "APP2 ICC profile " + size(chunk2) + " bytes (chunk 2 of 2)", "APP2 MPF " + size(mpf) + " bytes"}},
+         {"APP2 ICC profile \"Display P3\" " + size(chunk1) + " bytes (chunk 1 of 2; kept with --keep-icc)",
+          "APP2 ICC profile " + size(chunk2) + " bytes (chunk 2 of 2; kept with --keep-icc)",
+          "APP2 MPF " + size(mpf) + " bytes"}},
         {"PhotoshopIptc", jp::baselineWith(photoshop), {"APP13 Photoshop/IPTC " + size(photoshop) + " bytes"}},
         {"FlashPix", jp::baselineWith(flashPix), {"APP2 FlashPix " + size(flashPix) + " bytes"}},
         {"Comment", jp::baselineWith(jp::segment(0xFE, ascii("made by a camera"))), {"COM 20 bytes"}},
@@ -126,19 +130,21 @@ std::vector<PieceCase> jpegCases()
         {"KeptMarkerWithABrokenLengthLosesItsLength", jp::baselineWith(Bytes{0xFF, 0xDB, 0x00, 0x01} + app1),
          {"marker 0xDB with a broken length 2 bytes", "APP1 30 bytes"}},
         {"AfterThePicture", jp::baselineWith(app1) + ascii("tail"),
-         {"APP1 30 bytes", "after the JPEG picture 4 bytes (unknown) [stays]"}},
+         {"APP1 30 bytes", "after the JPEG picture 4 bytes (unknown; removed with --remove-trailer) [stays]"}},
         {"SecondJpegWithExifAfterThePicture", jp::baselineWith(app1) + secondPicture,
-         {"APP1 30 bytes", "after the JPEG picture " + size(secondPicture) + " bytes (a second JPEG with EXIF) [stays]"}},
+         {"APP1 30 bytes", "after the JPEG picture " + size(secondPicture) +
+                               " bytes (a second JPEG with EXIF; removed with --remove-trailer) [stays]"}},
         {"SecondJpegAfterThePicture", jp::baselineWith(app1) + jp::baseline(),
-         {"APP1 30 bytes", "after the JPEG picture " + size(jp::baseline()) + " bytes (a second JPEG) [stays]"}},
+         {"APP1 30 bytes", "after the JPEG picture " + size(jp::baseline()) +
+                               " bytes (a second JPEG; removed with --remove-trailer) [stays]"}},
         // The second scan's tables and header are passed over by their
         // lengths, whatever bytes they hold.
         {"AfterAProgressivePicture",
          jp::soi() + app1 + jp::tables() + jp::sosHeader() + jp::scanData() + jp::segment(0xC4, Bytes{0xFF, 0xD9, 0, 0}) +
              jp::sosHeader() + jp::scanData() + jp::eoi() + ascii("xy"),
-         {"APP1 30 bytes", "after the JPEG picture 2 bytes (unknown) [stays]"}},
+         {"APP1 30 bytes", "after the JPEG picture 2 bytes (unknown; removed with --remove-trailer) [stays]"}},
         {"AfterAnEoiWithoutScan", jp::soi() + jp::jfif() + app1 + jp::eoi() + ascii("abc"),
-         {"APP1 30 bytes", "after the JPEG picture 3 bytes (unknown) [stays]"}},
+         {"APP1 30 bytes", "after the JPEG picture 3 bytes (unknown; removed with --remove-trailer) [stays]"}},
     };
 }
 INSTANTIATE_TEST_SUITE_P(Jpeg, PieceLines, testing::ValuesIn(jpegCases()),
@@ -155,7 +161,8 @@ std::vector<PieceCase> gifCases()
         {"CommentWithoutSubBlocks", start + Bytes{0x21, 0xFE, 0x00} + picture, {"GIF comment 3 bytes"}},
         {"Xmp", start + xmp + picture, {"GIF application extension \"XMP DataXMP\" " + size(xmp) + " bytes"}},
         {"IccProfile", start + icc + picture,
-         {"GIF application extension \"ICCRGBG1012\" " + size(icc) + " bytes (ICC profile \"sRGB IEC61966-2.1\")"}},
+         {"GIF application extension \"ICCRGBG1012\" " + size(icc) +
+          " bytes (ICC profile \"sRGB IEC61966-2.1\"; kept with --keep-icc)"}},
         {"LoopExtensionStays", start + gif::loopExtension() + gif::graphicControl() + gif::comment("x") + picture,
          {"GIF comment 5 bytes"}},
         {"OtherLabel", start + gif::extension(0xFB, ascii("abc")) + picture, {"GIF extension 0xFB 7 bytes"}},
@@ -177,6 +184,67 @@ std::vector<PieceCase> gifCases()
 INSTANTIATE_TEST_SUITE_P(Gif, PieceLines, testing::ValuesIn(gifCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct OptionCase {
+    const char* name;
+    StripOptions options;
+    Bytes source;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const OptionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PieceLinesWithOptions : public testing::TestWithParam<OptionCase> {};
+
+TEST_P(PieceLinesWithOptions, SayWhatTheOptionsKeepOrTake)
+{
+    const OptionCase& c = GetParam();
+    const Explained explained = explain(c.source, c.options);
+    EXPECT_EQ(lines(explained.explanation, UiLanguage::English), c.lines);
+    EXPECT_EQ(explained.explanation.bytesRemoved, static_cast<std::int64_t>(c.source.size() - explained.after.size()));
+}
+
+Bytes turnedBlock(std::uint16_t orientation)
+{
+    exif::Tiff tiff(false);
+    const auto ifd0 = tiff.addIfd({exif::shortValue(exif::kOrientation), exif::ascii(exif::kModel, "Phone")});
+    tiff.put16(exif::Tiff::valueAt(ifd0, 0), orientation);
+    return tiff.bytes();
+}
+
+std::vector<OptionCase> optionCases()
+{
+    const Bytes turned = exifSegment(turnedBlock(6));
+    const Bytes chunk = iccChunk(1, 1, icc::profileV2("Display P3"));
+    const Bytes mpf = jp::segment(0xE2, ascii("MPF") + Bytes{0, 'M', 'M', 0, 42});
+    const Bytes gifIcc = gifApplication("ICCRGBG1012", icc::profileV2("sRGB"));
+    return {
+        {"TurnedPhoto", {}, jp::baselineWith(turned),
+         {"APP1 Exif " + size(turned) + " bytes (camera \"Phone\", orientation 6; kept with --keep-orientation)"}},
+        // The new segment is what keeps the orientation: the old one goes whole.
+        {"TurnedPhotoKeepingItsOrientation", {.keepOrientation = true}, jp::baselineWith(turned),
+         {"APP1 Exif " + size(turned) + " bytes (camera \"Phone\", orientation 6)",
+          "new APP1 Exif with the orientation alone " +
+              std::to_string(explain(jp::baselineWith(turned), {.keepOrientation = true}).run.copy.size() -
+                             jp::baseline().size()) +
+              " bytes [added]"}},
+        {"UprightPhotoKeepsNothing", {.keepOrientation = true}, jp::baselineWith(exifSegment(turnedBlock(1))),
+         {"APP1 Exif " + size(exifSegment(turnedBlock(1))) + " bytes (camera \"Phone\")"}},
+        {"KeptProfileIsNotListed", {.keepIcc = true}, jp::baselineWith(chunk + mpf), {"APP2 MPF 12 bytes"}},
+        {"KeptGifProfileIsNotListed", {.keepIcc = true}, gif::header() + gifIcc + gif::comment("x") + gif::image() +
+                                                             gif::trailer(),
+         {"GIF comment 5 bytes"}},
+        {"TrailerRemoved", {.removeTrailer = true}, jp::baselineWith(jp::segmentOfLength(0xE1, 28)) + ascii("tail"),
+         {"APP1 30 bytes", "after the JPEG picture 4 bytes (unknown)"}},
+        {"OnlyATrailerRemoved", {.removeTrailer = true}, jp::baseline() + ascii("tail"),
+         {"after the JPEG picture 4 bytes (unknown)"}},
+    };
+}
+INSTANTIATE_TEST_SUITE_P(Options, PieceLinesWithOptions, testing::ValuesIn(optionCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PieceLines, SpeakRussianByDefault)
 {
     const Bytes camera = exifSegment(exif::cameraBlock(true).bytes());
@@ -190,8 +258,9 @@ TEST(PieceLines, SpeakRussianByDefault)
                       "производителя, миниатюра)",
                   "лишние байты 2",
                   "APP2 профиль ICC «Display P3» " +
-                      std::to_string(iccChunk(1, 1, icc::profileV2("Display P3")).size()) + " байт",
-                  "после изображения JPEG 4 байт (неизвестно) [остаётся]",
+                      std::to_string(iccChunk(1, 1, icc::profileV2("Display P3")).size()) +
+                      " байт (остаётся с --keep-icc)",
+                  "после изображения JPEG 4 байт (неизвестно; удаляется с --remove-trailer) [остаётся]",
               }));
 }
 
@@ -202,22 +271,35 @@ TEST(PieceLines, GroupThousandsAsTheLanguageDoes)
     EXPECT_EQ(groupedNumber(999, UiLanguage::English), "999");
 }
 
-TEST(PieceLines, ASourceThatShrankAfterThePassKeepsItsPiecesUnnamed)
+// A file whose reads fail once the pass is over (a disk that went away).
+class FailingLater : public MemoryFile {
+public:
+    using MemoryFile::MemoryFile;
+    std::size_t readAt(std::int64_t offset, std::uint8_t* data, std::size_t count) override
+    {
+        if (failing)
+            throw IoError("Cannot read", path(), EIO);
+        return MemoryFile::readAt(offset, data, count);
+    }
+    bool failing = false;
+};
+
+TEST(PieceLines, ASourceThatFailsToReadAgainKeepsItsPiecesUnnamed)
 {
     const Bytes camera = exifSegment(exif::cameraBlock(false).bytes());
     const Bytes source = jp::baselineWith(camera) + jp::soi() + camera;
     PieceRecorder recorder;
-    const PassRun run = runJpegPass(source, &recorder);
-    auto shrinking = std::make_shared<Bytes>(source);
-    Stream stream(std::make_unique<MemoryFile>(shrinking), 7);
-    // Another program cut the file meanwhile, just after the SOS marker:
-    // the walk to the picture's end fails to read the scan's header.
-    shrinking->resize(jp::soi().size() + jp::jfif().size() + camera.size() + jp::tables().size() + 2);
+    const PassRun run = runJpegPass(source, {}, &recorder);
+    auto file = std::make_unique<FailingLater>(std::make_shared<Bytes>(source));
+    FailingLater& failing = *file;
+    Stream stream(std::move(file), 7);
+    failing.failing = true;
 
     const FileExplanation explanation = explainPieces(stream, recorder, run.outcome);
-    ASSERT_EQ(explanation.pieces.size(), 1u) << "what follows the picture is not told";
-    EXPECT_EQ(explanation.pieces[0].piece.size, static_cast<std::int64_t>(camera.size()));
-    EXPECT_TRUE(explanation.pieces[0].details.exif);
+    EXPECT_EQ(lines(explanation, UiLanguage::English),
+              (std::vector<std::string>{"APP1 " + size(camera) + " bytes",
+                                        "after the JPEG picture " + size(jp::soi() + camera) +
+                                            " bytes (removed with --remove-trailer) [stays]"}));
 }
 
 TEST(PieceLines, AFileWithNothingToRemoveHasNoPieces)

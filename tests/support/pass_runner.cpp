@@ -28,17 +28,17 @@ PassRun runPass(const Bytes& source, RunPass runPassOn)
 
 }  // namespace
 
-PassRun runJpegPass(const Bytes& source, PieceLog* pieces)
+PassRun runJpegPass(const Bytes& source, StripOptions options, PieceLog* pieces)
 {
-    return runPass(source, [pieces](Stream& src, Stream& tmp, ProgressSink& progress) {
-        return JpegPass(src, tmp, progress, pieces).OptJPG();
+    return runPass(source, [options, pieces](Stream& src, Stream& tmp, ProgressSink& progress) {
+        return JpegPass(src, tmp, progress, options, pieces).OptJPG();
     });
 }
 
-PassRun runGifPass(const Bytes& source, PieceLog* pieces)
+PassRun runGifPass(const Bytes& source, StripOptions options, PieceLog* pieces)
 {
-    return runPass(source, [pieces](Stream& src, Stream& tmp, ProgressSink& progress) {
-        const PassOutcome outcome = GifPass(src, tmp, progress, pieces).OptGIF();
+    return runPass(source, [options, pieces](Stream& src, Stream& tmp, ProgressSink& progress) {
+        const PassOutcome outcome = GifPass(src, tmp, progress, options, pieces).OptGIF();
         CutSource(src, outcome);
         return outcome;
     });

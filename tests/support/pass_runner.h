@@ -5,6 +5,7 @@
 #include "pass_outcome.h"
 #include "piece_log.h"
 #include "progress_sink.h"
+#include "strip_options.h"
 
 #include <vector>
 
@@ -27,9 +28,9 @@ struct PassRun {
 };
 
 // pieces, when given, hears what the pass leaves out.
-PassRun runJpegPass(const Bytes& source, PieceLog* pieces = nullptr);
+PassRun runJpegPass(const Bytes& source, StripOptions options = {}, PieceLog* pieces = nullptr);
 // The GIF pass as the job runs it: the source cut after the pass when the
 // copy does not replace it.
-PassRun runGifPass(const Bytes& source, PieceLog* pieces = nullptr);
+PassRun runGifPass(const Bytes& source, StripOptions options = {}, PieceLog* pieces = nullptr);
 
 }  // namespace rizuvor::test
