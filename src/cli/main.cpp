@@ -57,19 +57,27 @@ int main(int argc, char** argv)
     installStopSignals();
     PosixFileSystem fs;
     RunState state;
+    // JSON carries the pieces too; either is a report.
+    const bool explained = options->explain || options->json;
+    const bool report = options->report || explained;
+    const CliReport reportForm =
+        options->json ? CliReport::Json : options->explain ? CliReport::Explained : CliReport::Lines;
     FileCleaner cleaner(fs, {.dryRun = options->dryRun,
                              .synced = options->synced,
                              .keepDates = options->keepDates,
                              .strip = {.keepOrientation = options->keepOrientation,
                                        .keepIcc = options->keepIcc,
-                                       .removeTrailer = options->removeTrailer}});
+                                       .removeTrailer = options->removeTrailer},
+                             .explained = explained});
     CliView view(options->allFiles ? FileTypeChoice::AllFiles : FileTypeChoice::ImageTypes, stdout, stderr,
-                 ::isatty(STDERR_FILENO) != 0);
-    if (uiLanguageFromEnvironment() == UiLanguage::English)
+                 ::isatty(STDERR_FILENO) != 0, reportForm);
+    view.setDryRun(options->dryRun);
+    const UiLanguage language = uiLanguageFromEnvironment();
+    view.setLanguage(language);
+    if (language == UiLanguage::English)
         view.setTranslation(englishText);
-    const RunEnd end =
-        walk ? runDirectoryWalk(cleaner, fs, state, view, options->operands.front(), options->report,
-                                options->followLinks)
-             : runFileList(cleaner, state, view, options->operands, options->report);
+    const RunEnd end = walk ? runDirectoryWalk(cleaner, fs, state, view, options->operands.front(), report,
+                                               options->followLinks)
+                            : runFileList(cleaner, state, view, options->operands, report);
     return end == RunEnd::Failed || view.namedPathSkipped() ? 1 : 0;
 }
