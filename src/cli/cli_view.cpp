@@ -1,37 +1,15 @@
 #include "cli_view.h"
 
+#include "console.h"
 #include "summary.h"
-
-#include <csignal>
 
 namespace rizuvor {
 namespace {
-
-volatile std::sig_atomic_t stopRequested = 0;
-
-extern "C" void onStopSignal(int)
-{
-    stopRequested = 1;
-}
 
 constexpr auto kQuietStart = std::chrono::milliseconds(500);
 constexpr auto kRedrawEvery = std::chrono::milliseconds(100);
 
 }  // namespace
-
-void installStopSignals()
-{
-    struct sigaction action {};
-    action.sa_handler = onStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-
-bool stopSignalled()
-{
-    return stopRequested != 0;
-}
 
 CliView::CliView(FileTypeChoice fileTypes, std::FILE* out, std::FILE* err, bool showProgress)
     : fileTypes_(fileTypes), out_(out), err_(err), showProgress_(showProgress),
