@@ -25,20 +25,27 @@ fail() {
   failures=$((failures + 1))
 }
 
+# A fresh prefix shows the Unix root as drive Z:.
 windowsPath() {
-  winepath -w "$1"
+  local path=$1
+  printf 'Z:%s' "${path//\//\\}"
 }
 
-# The attribute letters Wine's attrib shows for a file: A, S, H, R.
-attributes() {
-  wine cmd /c attrib "$(windowsPath "$1")" | tr -d '\r' | cut -c1-12 | tr -d ' '
-}
-
-setAttributes() {
-  local file=$1; shift
-  for flag in "$@"; do  # Wine's attrib takes one flag a call
-    wine cmd /c attrib "$flag" "$(windowsPath "$file")" >/dev/null
+# attrib WORDS...: runs Wine's attrib once for each group of words between
+# two ";", all in one start of cmd (a start costs a second or more). Wine's
+# attrib takes a quoted path for part of the name: the paths here have no
+# spaces.
+attrib() {
+  local commands="" command=""
+  for word in "$@" ";"; do
+    if [ "$word" = ";" ]; then
+      commands+="${commands:+ & }attrib$command"
+      command=""
+    else
+      command+=" $word"
+    fi
   done
+  wine cmd /c "$commands" | tr -d '\r'
 }
 
 # Copies of corpus files, writable.
@@ -94,10 +101,10 @@ windows=$work/attributes/set
 copyCorpus "$windows" exif_gps.jpg multiple_comments.gif iptc.jpg hopper.gif
 (cd "$windows" && mv exif_gps.jpg hidden.jpg && cp hidden.jpg system.jpg && mv multiple_comments.gif hidden-system.gif &&
    mv iptc.jpg read-only.jpg)
-setAttributes "$windows/hidden.jpg" +h
-setAttributes "$windows/system.jpg" +s
-setAttributes "$windows/hidden-system.gif" +h +s
-setAttributes "$windows/read-only.jpg" +r
+# Wine's attrib takes one flag a call.
+attrib +h "$(windowsPath "$windows/hidden.jpg")" \; +s "$(windowsPath "$windows/system.jpg")" \; \
+  +h "$(windowsPath "$windows/hidden-system.gif")" \; +s "$(windowsPath "$windows/hidden-system.gif")" \; \
+  +r "$(windowsPath "$windows/read-only.jpg")" >/dev/null
 (cd "$windows" && wine "$exe" --report hidden.jpg system.jpg hidden-system.gif read-only.jpg >"$work/attributes/set.out" \
    2>"$work/attributes/set.err")
 rc=$?
@@ -109,11 +116,11 @@ grep -q '^rizuvor-cli: skipped read-only.jpg: read-only' "$work/attributes/set.e
 for file in hidden.jpg system.jpg hidden-system.gif read-only.jpg; do
   cmp -s "$work/attributes/linux/$file" "$windows/$file" || fail "attributes: $file differs from Linux's"
 done
-declare -A kept=([hidden.jpg]=AH [system.jpg]=AS [hidden-system.gif]=ASH [read-only.jpg]=AR)
-for file in "${!kept[@]}"; do
-  seen=$(attributes "$windows/$file")
-  [ "$seen" = "${kept[$file]}" ] || fail "attributes: $file is $seen after cleaning, was ${kept[$file]}"
-done
+# Each file's attribute letters (A, S, H, R) and name, as attrib shows them.
+attrib "$(windowsPath "$windows")\\*" | sed -E 's/^(.{12}).*\\/\1/; s/ //g' | sort >"$work/attributes/kept"
+printf '%s\n' ASHhidden-system.gif AHhidden.jpg ARread-only.jpg ASsystem.jpg Ahopper.gif | sort |
+  diff - "$work/attributes/kept" >/dev/null ||
+  fail "attributes: after cleaning: $(cat "$work/attributes/kept")"
 
 # More than 300 characters, and Cyrillic names, in a walk and named.
 deep=$(printf 'a%.0s' {1..100})/$(printf 'b%.0s' {1..100})/$(printf 'c%.0s' {1..100})
@@ -133,8 +140,7 @@ tree=$work/hidden
 copyCorpus "$tree/shown" exif_gps.jpg
 copyCorpus "$tree/hidden" exif_gps.jpg
 copyCorpus "$tree/system" exif_gps.jpg
-setAttributes "$tree/hidden" +h
-setAttributes "$tree/system" +s
+attrib +h "$(windowsPath "$tree/hidden")" \; +s "$(windowsPath "$tree/system")" >/dev/null
 (cd "$tree" && wine "$exe" --report "$(windowsPath "$tree")" >"$work/hidden.out" 2>/dev/null)
 [ "$(tr -d '\r' <"$work/hidden.out" | grep -c '^Del: ')" = 1 ] && grep -q 'shown.exif_gps.jpg' "$work/hidden.out" ||
   fail "hidden folders: the walk cleaned other than the shown folder's file: $(cat "$work/hidden.out")"
