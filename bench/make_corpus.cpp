@@ -6,10 +6,15 @@
 //                                  frame: EXIF (maker note, THUMB as thumbnail),
 //                                  XMP, ICC profile, IPTC and a comment
 //   tree BASE THUMB DIR COUNT      COUNT small camera files in a tree under DIR
+//   photos DIR COUNT SEED THUMB... -- BASE...
+//                                  COUNT camera files of sizes as people have
+//                                  them, from BASES ordered by size
 //   gif OUT W H FRAMES SEED        an animated GIF89a with comment and XMP
 //                                  extensions between its frames
 //   huge BASE OUT SIZE             a camera JPEG of SIZE bytes whose scan data
 //                                  is a hole: sparse, no real disk
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -226,13 +231,14 @@ std::string dateFor(Random& random)
     return text;
 }
 
-Bytes exifSegment(Random& random, const Bytes& thumbnail, std::size_t makerNoteSize, int width, int height)
+Bytes exifSegment(Random& random, const Bytes& thumbnail, std::size_t makerNoteSize, int width, int height,
+                  std::uint16_t orientation = 1)
 {
     const std::string date = dateFor(random);
     const std::vector<Tiff::Entry> ifd0 = {
         Tiff::ascii(0x010F, "RIZUCAM"),
         Tiff::ascii(0x0110, "RIZUCAM Bench " + std::to_string(100 + random.below(900))),
-        Tiff::shortValue(0x0112, 1),
+        Tiff::shortValue(0x0112, orientation),
         Tiff::rational(0x011A, 72, 1),
         Tiff::rational(0x011B, 72, 1),
         Tiff::shortValue(0x0128, 2),
@@ -336,35 +342,109 @@ Bytes iptcSegment(Random& random)
     return payload;
 }
 
+// What a camera file carries in front of its frame.
+struct Metadata {
+    std::size_t makerNote = 0;
+    std::uint16_t orientation = 1;
+    Bytes thumbnail;
+    bool xmp = false;
+    std::size_t xmpPadding = 0;
+    std::size_t icc = 0;  // profile size; 0: none
+    bool iptc = false;
+    bool comment = false;
+};
+
 // SOI, the base's JFIF header if any, then the metadata, then the rest of the base.
-Bytes cameraFile(const Bytes& base, const Bytes& thumbnail, std::uint32_t seed, bool small)
+Bytes cameraFile(const Bytes& base, const Metadata& metadata, Random& random, std::uint32_t seed)
 {
     if (base.size() < 4 || base[0] != 0xFF || base[1] != 0xD8)
         throw std::runtime_error("the base is no JPEG");
-    Random random(seed);
     std::size_t rest = 2;
     Bytes out = {0xFF, 0xD8};
     if (base[2] == 0xFF && base[3] == 0xE0) {
         rest = 4 + (base[4] << 8 | base[5]);
         append(out, base.data() + 2, rest - 2);
     }
-    const std::size_t makerNote = small ? 200 + random.below(800) : 4000 + random.below(20000);
-    appendSegment(out, 0xE1, exifSegment(random, thumbnail, makerNote, 4000, 3000));
-    if (!small || random.below(2))
-        appendSegment(out, 0xE1, xmpSegment(random, small ? 0 : 2000 + random.below(3000)));
-    if (!small) {
-        appendSegment(out, 0xE2, iccSegment(random, 560 + random.below(3000)));
+    appendSegment(out, 0xE1, exifSegment(random, metadata.thumbnail, metadata.makerNote, 4000, 3000, metadata.orientation));
+    if (metadata.xmp)
+        appendSegment(out, 0xE1, xmpSegment(random, metadata.xmpPadding));
+    if (metadata.icc)
+        appendSegment(out, 0xE2, iccSegment(random, metadata.icc));
+    if (metadata.iptc)
         appendSegment(out, 0xED, iptcSegment(random));
+    if (metadata.comment) {
+        const std::string comment = "Bench frame " + std::to_string(seed);
+        appendSegment(out, 0xFE, Bytes(comment.begin(), comment.end()));
     }
-    const std::string comment = "Bench frame " + std::to_string(seed);
-    appendSegment(out, 0xFE, Bytes(comment.begin(), comment.end()));
     append(out, base.data() + rest, base.size() - rest);
     return out;
+}
+
+// The files of the tree and of the memory runs: all of it, or for a small
+// one less.
+Bytes cameraFile(const Bytes& base, const Bytes& thumbnail, std::uint32_t seed, bool small)
+{
+    Random random(seed);
+    Metadata metadata;
+    metadata.makerNote = small ? 200 + random.below(800) : 4000 + random.below(20000);
+    metadata.thumbnail = thumbnail;
+    metadata.xmp = !small || random.below(2);
+    metadata.xmpPadding = small ? 0 : 2000 + random.below(3000);
+    metadata.icc = small ? 0 : 560 + random.below(3000);
+    metadata.iptc = !small;
+    metadata.comment = true;
+    return cameraFile(base, metadata, random, seed);
 }
 
 int makeCamera(const std::string& basePath, const std::string& thumbPath, const std::string& out, std::uint32_t seed)
 {
     writeFile(out, cameraFile(readFile(basePath), readFile(thumbPath), seed, false));
+    return 0;
+}
+
+// Photos as people keep them: sizes drawn around 133 KB (most between 50
+// and 300 KB, a few of a few KB or a few MB) by picking among BASES, which
+// come from small to large; maker notes of a few hundred bytes to tens of
+// KB, a thumbnail mostly, XMP, ICC, IPTC and comments now and then, some
+// turned by their orientation.
+int makePhotos(const std::string& dir, int count, std::uint32_t seed, const std::vector<std::string>& thumbPaths,
+               const std::vector<std::string>& basePaths)
+{
+    std::vector<Bytes> thumbnails;
+    for (const std::string& path : thumbPaths)
+        thumbnails.push_back(readFile(path));
+    std::vector<Bytes> bases;
+    for (const std::string& path : basePaths)
+        bases.push_back(readFile(path));
+    std::filesystem::create_directories(dir);
+    for (int i = 0; i < count; ++i) {
+        Random random(seed + static_cast<std::uint32_t>(i));
+        const double uniform1 = (random.below(1 << 20) + 0.5) / (1 << 20);
+        const double uniform2 = (random.below(1 << 20) + 0.5) / (1 << 20);
+        const double normal = std::sqrt(-2 * std::log(uniform1)) * std::cos(6.283185307179586 * uniform2);
+        const double wanted = std::clamp(133e3 * std::exp(0.85 * normal), 2e3, 3e6);
+        const Bytes* base = &bases.front();
+        for (const Bytes& candidate : bases)
+            if (std::abs(std::log(candidate.size() / wanted)) < std::abs(std::log(base->size() / wanted)))
+                base = &candidate;
+
+        Metadata metadata;
+        const double noteNormal = std::sqrt(-2 * std::log(uniform2)) * std::sin(6.283185307179586 * uniform1);
+        metadata.makerNote = static_cast<std::size_t>(std::clamp(6e3 * std::exp(1.1 * noteNormal), 300.0, 40e3));
+        if (random.below(10) < 9)
+            metadata.thumbnail = thumbnails[random.below(static_cast<std::uint32_t>(thumbnails.size()))];
+        static constexpr std::uint16_t kTurned[] = {6, 8, 3};
+        metadata.orientation = random.below(5) == 0 ? kTurned[random.below(3)] : 1;
+        metadata.xmp = random.below(100) < 35;
+        metadata.xmpPadding = random.below(6000);
+        if (random.below(100) < 30)
+            metadata.icc = random.below(2) ? 548 : 3144;
+        metadata.iptc = random.below(10) == 0;
+        metadata.comment = random.below(10) == 0;
+        char name[32];
+        std::snprintf(name, sizeof name, "/IMG_%04d.JPG", i);
+        writeFile(dir + name, cameraFile(*base, metadata, random, static_cast<std::uint32_t>(i)));
+    }
     return 0;
 }
 
@@ -522,7 +602,8 @@ int makeGif(const std::string& outPath, int width, int height, int frames, std::
 int usage()
 {
     std::fputs("Usage: rizuvor-bench-corpus ppm W H SEED | camera BASE THUMB OUT SEED |\n"
-               "       tree BASE THUMB DIR COUNT | gif OUT W H FRAMES SEED | huge BASE OUT SIZE\n",
+               "       tree BASE THUMB DIR COUNT | photos DIR COUNT SEED THUMB... -- BASE... |\n"
+               "       gif OUT W H FRAMES SEED | huge BASE OUT SIZE\n",
                stderr);
     return 2;
 }
@@ -540,6 +621,12 @@ int main(int argc, char** argv)
             return makeCamera(args[1], args[2], args[3], static_cast<std::uint32_t>(number(4)));
         if (args.size() == 5 && args[0] == "tree")
             return makeTree(args[1], args[2], args[3], static_cast<int>(number(4)));
+        if (args.size() >= 7 && args[0] == "photos") {
+            const auto split = std::find(args.begin() + 4, args.end(), "--");
+            if (split != args.begin() + 4 && split != args.end() && split + 1 != args.end())
+                return makePhotos(args[1], static_cast<int>(number(2)), static_cast<std::uint32_t>(number(3)),
+                                  {args.begin() + 4, split}, {split + 1, args.end()});
+        }
         if (args.size() == 6 && args[0] == "gif")
             return makeGif(args[1], static_cast<int>(number(2)), static_cast<int>(number(3)),
                            static_cast<int>(number(4)), static_cast<std::uint32_t>(number(5)));

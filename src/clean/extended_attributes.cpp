@@ -87,11 +87,12 @@ ExtendedAttributes readExtendedAttributes(const std::string& path)
 }
 
 void carryExtendedAttributes(const std::string& path, const ExtendedAttributes& wanted,
-                             const std::string& picture)
+                             const std::string& picture, bool bare)
 {
     std::vector<std::string> own;
     try {
-        own = listNames(path, true);
+        if (!bare)
+            own = listNames(path, true);
     } catch (const IoError& e) {
         throw IoError("Cannot replace " + picture + ": cannot read the extended attributes of its copy: " +
                       std::strerror(e.errnum()));

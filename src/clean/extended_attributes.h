@@ -17,10 +17,11 @@ ExtendedAttributes readExtendedAttributes(const std::string& path);
 
 // Gives the file at path (through a link: /proc/self/fd/N names a file
 // without a name) exactly these, dropping any it has of its own (an
-// ACL it took from its folder's default ACL, say). security.* attributes the
-// system gives or refuses as it sees fit are left to it; any other that
-// cannot be set or dropped raises IoError "Cannot replace <picture>: ...".
+// ACL it took from its folder's default ACL, say); a bare file has none of
+// its own to drop. security.* attributes the system gives or refuses as it
+// sees fit are left to it; any other that cannot be set or dropped raises
+// IoError "Cannot replace <picture>: ...".
 void carryExtendedAttributes(const std::string& path, const ExtendedAttributes& wanted,
-                             const std::string& picture);
+                             const std::string& picture, bool bare = false);
 
 }  // namespace rizuvor

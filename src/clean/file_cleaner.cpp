@@ -51,8 +51,8 @@ public:
         folder_.copyGone();
     }
     const std::string& path() const { return folder_.copyName(); }
-    // The made copy's owner and group, when create() knew them.
-    const std::optional<FileAttributes>& owner() const { return owner_; }
+    // What create() knew of the made copy.
+    const CopyFacts& facts() const { return facts_; }
 
 private:
     class MadeAtFirstUse : public RawFile {
@@ -94,7 +94,7 @@ private:
                 NewFile made = temp_.folder_.makeCopy();
                 file_ = std::move(made.file);
                 temp_.made_ = true;
-                temp_.owner_ = made.owner;
+                temp_.facts_ = made.facts;
             }
             return *file_;
         }
@@ -124,7 +124,7 @@ private:
     FolderTurn& folder_;
     std::string picture_;
     bool made_ = false;  // the copy is there, and ours to remove
-    std::optional<FileAttributes> owner_;
+    CopyFacts facts_;
     std::exception_ptr failure_;
 };
 
@@ -189,7 +189,7 @@ JobResult FileCleaner::CleanFile(CandidateFile file, ProgressSink& progress)
         copy.discard();
     } else if (result.replaced) {
         copy.close();
-        fs_.replace({temp.path(), file.target, file.attributes, file.identity, temp.owner(), options_.synced});
+        fs_.replace({temp.path(), file.target, file.attributes, file.identity, temp.facts(), options_.synced});
         temp.release();
     } else {
         copy.discard();

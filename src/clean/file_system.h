@@ -80,10 +80,19 @@ public:
     virtual ~FolderLock() = default;
 };
 
-// A file create() made, and the owner and group it got when they are known.
+// What is known of a copy create() made, so that replace() need not look.
+struct CopyFacts {
+    std::optional<FileAttributes> owner;  // owner and group; mode left out
+    std::optional<std::uint64_t> device;  // the file system it is on
+    // Made anew in a folder that hands nothing down: it has no extended
+    // attributes but those the system gives every new file (security.*).
+    bool bare = false;
+};
+
+// A file create() made, and what is known of it.
 struct NewFile {
     std::unique_ptr<RawFile> file;
-    std::optional<FileAttributes> owner;  // mode left out
+    CopyFacts facts;
 };
 
 // Everything replace() needs to put a finished copy in place of a file.
@@ -94,8 +103,9 @@ struct Replacement {
     // The target as the open check saw it: another one now means another
     // program changed, moved or deleted it while it was being cleaned.
     FileIdentity checkedAs;
-    // The copy's owner and group when known: set only when they differ.
-    std::optional<FileAttributes> copyOwner;
+    // What create() knew of the copy: owner and group are set only when
+    // they differ, and what is known is not looked up again.
+    CopyFacts copyFacts;
     // The copy's data and its new name reach the disk before the answer.
     bool synced = false;
 };

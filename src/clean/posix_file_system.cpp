@@ -12,6 +12,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <utility>
 
@@ -355,23 +356,21 @@ FileAttributes attributesOf(const struct stat& st)
 
 // An exclusive flock on the folder itself: released by the kernel when the
 // process ends, however it ends, so a killed job never blocks the next one.
-// Knows, when the folder's group is ours, the owner and group of every new
-// file made there by us.
+// Knows what every new file made there by us is like: its file system,
+// whether the folder hands it extended attributes (a default ACL, say),
+// and, when the folder's group is ours, its owner and group.
 class PosixFolderLock : public FolderLock {
 public:
-    PosixFolderLock(int fd, std::string dir, std::optional<FileAttributes> newFileOwner)
-        : fd_(fd), dir_(std::move(dir)), newFileOwner_(newFileOwner)
-    {
-    }
+    PosixFolderLock(int fd, std::string dir, CopyFacts newFile) : fd_(fd), dir_(std::move(dir)), newFile_(newFile) {}
     ~PosixFolderLock() override { ::close(fd_); }
 
     const std::string& dir() const { return dir_; }
-    const std::optional<FileAttributes>& newFileOwner() const { return newFileOwner_; }
+    const CopyFacts& newFile() const { return newFile_; }
 
 private:
     int fd_;
     std::string dir_;
-    std::optional<FileAttributes> newFileOwner_;
+    CopyFacts newFile_;
 };
 
 }  // namespace
@@ -456,15 +455,19 @@ bool PosixFileSystem::isFile(const std::string& path, const FileIdentity& file)
 NewFile PosixFileSystem::create(const std::string& path, const FolderLock& in)
 {
     const auto* held = dynamic_cast<const PosixFolderLock*>(&in);
-    if (held && held->newFileOwner() && directoryOf(path) == held->dir()) {
+    const bool inHeldFolder = held && directoryOf(path) == held->dir();
+    if (inHeldFolder) {
         // Most often nothing has the name: a new file is empty, has no other
-        // name, and its owner and group are known.
+        // name, and is what the folder makes of every new file.
         const int fd = openFile(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0600);
         if (fd >= 0)
-            return {std::make_unique<PosixFile>(fd, path, 0), held->newFileOwner()};
+            return {std::make_unique<PosixFile>(fd, path, 0), held->newFile()};
         if (errno != EEXIST)
             throw IoError("Cannot create", path, errno);
     }
+    CopyFacts reused;
+    if (inHeldFolder)
+        reused.device = held->newFile().device;
     int fd = openFile(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY, 0600);
     if (fd < 0)
         throw IoError("Cannot create", path, errno);
@@ -478,17 +481,18 @@ NewFile PosixFileSystem::create(const std::string& path, const FolderLock& in)
         fd = openFile(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0600);
         if (fd < 0)
             throw IoError("Cannot create", path, errno);
-        return {std::make_unique<PosixFile>(fd, path, 0), std::nullopt};
+        return {std::make_unique<PosixFile>(fd, path, 0), reused};
     }
     if (!(known && st.st_size == 0) && ::ftruncate(fd, 0) != 0) {
         const int error = errno;
         ::close(fd);
         throw IoError("Cannot create", path, error);
     }
-    std::optional<FileAttributes> owner;
-    if (known)
-        owner = attributesOf(st);
-    return {std::make_unique<PosixFile>(fd, path, 0), owner};
+    if (known) {
+        reused.owner = attributesOf(st);
+        reused.device = static_cast<std::uint64_t>(st.st_dev);
+    }
+    return {std::make_unique<PosixFile>(fd, path, 0), reused};
 }
 
 void PosixFileSystem::replace(const Replacement& r)
@@ -502,21 +506,26 @@ void PosixFileSystem::replace(const Replacement& r)
     if (clearedFolders_.insert(dir).second)
         removeLeftoverCopies(dir);
 
-    struct stat copy;
-    if (::stat(r.copy.c_str(), &copy) != 0)
-        throw IoError("Cannot replace", to, errno);
-    if (copy.st_dev != target.st_dev) {
+    std::optional<std::uint64_t> copyDevice = r.copyFacts.device;
+    if (!copyDevice) {
+        struct stat copy;
+        if (::stat(r.copy.c_str(), &copy) != 0)
+            throw IoError("Cannot replace", to, errno);
+        copyDevice = static_cast<std::uint64_t>(copy.st_dev);
+    }
+    if (*copyDevice != static_cast<std::uint64_t>(target.st_dev)) {
         replaceAcrossFileSystems(r.copy, to, r.attributes, extended, r.synced);
         ::unlink(r.copy.c_str());
         return;
     }
 
+    const std::optional<FileAttributes>& copyOwner = r.copyFacts.owner;
     const bool ownedAlready =
-        r.copyOwner && r.copyOwner->owner == r.attributes.owner && r.copyOwner->group == r.attributes.group;
+        copyOwner && copyOwner->owner == r.attributes.owner && copyOwner->group == r.attributes.group;
     if (!ownedAlready && ::chown(r.copy.c_str(), r.attributes.owner, r.attributes.group) != 0) {
         // Only a privileged process may give a file away; keep ours.
     }
-    carryExtendedAttributes(r.copy, extended, to);
+    carryExtendedAttributes(r.copy, extended, to, r.copyFacts.bare);
     if (::chmod(r.copy.c_str(), r.attributes.mode & kPermissionBits) != 0)
         throw IoError("Cannot replace", to, errno);
     if (r.synced) {
@@ -560,13 +569,21 @@ std::unique_ptr<FolderLock> PosixFileSystem::lockFolder(const std::string& dir)
             throw IoError("Cannot lock the folder", dir, error);
         }
     }
-    // A new file gets our user and, from the folder or from us, a group: when
-    // the folder's group is ours, by every rule a file system may follow.
-    std::optional<FileAttributes> newFileOwner;
+    CopyFacts newFile;
     struct stat st;
-    if (::fstat(fd, &st) == 0 && st.st_gid == ::getegid())
-        newFileOwner = FileAttributes{0, ::geteuid(), st.st_gid};
-    return std::make_unique<PosixFolderLock>(fd, dir, newFileOwner);
+    if (::fstat(fd, &st) == 0) {
+        newFile.device = static_cast<std::uint64_t>(st.st_dev);
+        // A new file gets our user and, from the folder or from us, a group:
+        // when the folder's group is ours, by every rule a file system may
+        // follow.
+        if (st.st_gid == ::getegid())
+            newFile.owner = FileAttributes{0, ::geteuid(), st.st_gid};
+    }
+    // What a folder hands down to new files (a default ACL, a file system's
+    // own properties) is among its extended attributes.
+    const ssize_t listed = ::flistxattr(fd, nullptr, 0);
+    newFile.bare = listed == 0 || (listed < 0 && (errno == ENOTSUP || errno == ENOSYS));
+    return std::make_unique<PosixFolderLock>(fd, dir, newFile);
 }
 
 std::unique_ptr<DirectorySearch> PosixFileSystem::search(const std::string& dir)
