@@ -455,7 +455,7 @@ NewFile Win32FileSystem::create(const std::string& path, const FolderLock&)
     }
     if (!file)
         throw IoError("Cannot create", path, lastErrno());
-    return {std::make_unique<Win32File>(std::move(file), path, 0), std::nullopt};
+    return {std::make_unique<Win32File>(std::move(file), path, 0), {}};
 }
 
 void Win32FileSystem::replace(const Replacement& r)
