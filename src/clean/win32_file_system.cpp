@@ -369,11 +369,6 @@ OpenCheck Win32FileSystem::open(const std::string& path, bool listedAsFile, bool
     const DWORD share = forReading ? kShareAll : FILE_SHARE_READ;
     // A listed file that became a link since is left alone.
     Handle file = openHandle(name, access, share, OPEN_EXISTING, listedAsFile ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
-    if (file && listedAsFile && reparse) {
-        if (isLink(file.get()))
-            return skipped({SkipReason::Link});
-        file = openHandle(name, access, share, OPEN_EXISTING);
-    }
     if (!file) {
         const DWORD error = ::GetLastError();
         const DWORD now = ::GetFileAttributesW(name.c_str());
@@ -387,6 +382,14 @@ OpenCheck Win32FileSystem::open(const std::string& path, bool listedAsFile, bool
     BY_HANDLE_FILE_INFORMATION info;
     if (!::GetFileInformationByHandle(file.get(), &info))
         return skipped(skipForError(lastErrno()));
+    if (listedAsFile && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        if (isLink(file.get()))
+            return skipped({SkipReason::Link});
+        // Not a link: the file itself is opened, not its reparse point.
+        file = openHandle(name, access, share, OPEN_EXISTING);
+        if (!file || !::GetFileInformationByHandle(file.get(), &info))
+            return skipped(skipForError(lastErrno()));
+    }
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return skipped({SkipReason::Directory});
     if (!forReading && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY))
