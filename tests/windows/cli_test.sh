@@ -90,6 +90,15 @@ copyCorpus "$work/corpus/linux/pictures"
 runBoth "corpus" "$work/corpus" --report @pictures
 grep -q '^Del: ' "$work/corpus/windows.out" || fail "corpus: nothing was cleaned"
 
+# The words and exit codes of the edges: help, a word it does not know, a
+# named file that is not there, a dry run.
+for case in "--help" "--no-such-option" "missing.jpg" "--dry-run --report @"; do
+  copyCorpus "$work/edges/linux" exif_gps.jpg hopper.gif
+  read -ra words <<<"$case"
+  runBoth "$case" "$work/edges" "${words[@]}"
+  rm -rf "$work/edges"
+done
+
 # Named files with the attributes Windows gives them: read-only is refused
 # in the same words as a read-only file on Linux; hidden and system pass.
 copyCorpus "$work/attributes/linux" exif_gps.jpg multiple_comments.gif iptc.jpg hopper.gif
