@@ -137,6 +137,7 @@ time_corpus() {
 in_run() { printf 'cd %q && %s' "$run/$1" "$2"; }
 cli_beside_peers="rizuvor-cli beside the peers"
 limit_beside_peers="limit beside the peers"
+keeping="rizuvor-cli --keep-orientation --keep-icc"
 window=$build/bench/rizuvor-window-driver
 printf '[QX]\nReport=1\n' >"$work/qx32.ini"
 
@@ -146,8 +147,11 @@ printf '[QX]\nReport=1\n' >"$work/qx32.ini"
 time_place() {
   local runs=$1 peer_runs=$2 tree_runs=$3 tree_warmup=$4
   step "$place: photos with metadata"
+  # With both keep options too (the EXIF looked through for the orientation,
+  # the ICC chunks copied), in the same rounds as the plain runs.
   time_corpus photos "$runs" "$runs" -n limit "$(in_run photos "$limit $photos/*")" \
-    -n rizuvor-cli "$(in_run photos "$cli $photos/* >/dev/null")"
+    -n rizuvor-cli "$(in_run photos "$cli $photos/* >/dev/null")" \
+    -n "$keeping" "$(in_run photos "$cli --keep-orientation --keep-icc $photos/* >/dev/null")"
   # The peers run in rounds too, each round with runs of rizuvor-cli and of
   # the limit of its own: peer / limit is the most a cleaner that writes a
   # complete copy could reach against that peer.
@@ -275,6 +279,10 @@ corpus_rows() {  # name, label, cli's name, limit's name, peers...
   echo "| corpus | figure | tmpfs: medians | tmpfs: ratio | tmpfs: ratio of CPU time | $disk_type: medians | $disk_type: ratio | $disk_type: ratio of CPU time |"
   echo '|---|---|---|---|---|---|---|---|'
   corpus_rows photos "photos with metadata, 3 folders deep" rizuvor-cli limit jhead exiv2 exiftool
+  printf '| the same photos, --keep-orientation --keep-icc | rizuvor-cli / limit |'
+  cells photos "$keeping" limit rizuvor-cli limit
+  printf '| | with the options / without |'
+  cells photos "$keeping" rizuvor-cli "with the options" without
   corpus_rows clean "the same photos already clean" rizuvor-cli limit
   corpus_rows photos "the photos with --sync, against the limit with the same flushes" "rizuvor-cli --sync" "limit --sync"
   corpus_rows gif "GIFs with comments and XMP" rizuvor-cli limit gifsicle

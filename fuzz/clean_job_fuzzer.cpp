@@ -1,6 +1,7 @@
 // libFuzzer target: the whole job on a real file, with one file operation
-// of the job made to fail. The first input byte picks the operation (0: none),
-// the rest is the file. Whatever fails, the file ends up as it was or as an
+// of the job made to fail. The first input byte picks the operation (0: none)
+// in its low 7 bits and, in its high bit, turns every option on; the rest is
+// the file. Whatever fails, the file ends up as it was or as an
 // unhindered job leaves it, with its mode, and no temporary copy stays
 // behind unless removing it was what failed.
 #include "faulty_file_system.h"
@@ -31,7 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    const std::int64_t strike = data[0];
+    const std::int64_t strike = data[0] & 0x7F;
+    JobOptions options;
+    if (data[0] & 0x80)
+        options = {.keepDates = true, .strip = {.keepOrientation = true, .keepIcc = true, .removeTrailer = true}};
     const Bytes original(data + 1, data + size);
     constexpr std::uint32_t kMode = 0640;
 
@@ -42,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     placeFile(file, original, kMode);
     PosixFileSystem posix;
-    const JobRun whole = cleanOnce(posix, scratch.path(), file.string());
+    const JobRun whole = cleanOnce(posix, scratch.path(), file.string(), options);
     if (whole.raised)
         fuzz::breach("an unhindered job raised an error");
     const Bytes cleaned = readBytes(file);
@@ -58,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     placeFile(file, original, kMode);
     FaultyFileSystem faulty(posix);
     faulty.strikeAt(strike);
-    const JobRun hindered = cleanOnce(faulty, scratch.path(), file.string());
+    const JobRun hindered = cleanOnce(faulty, scratch.path(), file.string(), options);
     const Bytes now = readBytes(file);
     if (now != original && now != cleaned)
         fuzz::breach("a failure left the file neither as it was nor cleaned");

@@ -140,16 +140,18 @@ void breach(const char* what)
     std::abort();
 }
 
-PassRun runJpeg(const Bytes& source)
+PassRun runJpeg(const Bytes& source, StripOptions options)
 {
-    return run(source, [](Stream& src, Stream& tmp, ProgressSink& progress) { return JpegPass(src, tmp, progress).OptJPG(); });
+    return run(source, [options](Stream& src, Stream& tmp, ProgressSink& progress) {
+        return JpegPass(src, tmp, progress, options).OptJPG();
+    });
 }
 
-PassRun runGif(const Bytes& source)
+PassRun runGif(const Bytes& source, StripOptions options)
 {
     // As the job runs it: the source cut when the copy does not replace it.
-    return run(source, [](Stream& src, Stream& tmp, ProgressSink& progress) {
-        const PassOutcome outcome = GifPass(src, tmp, progress).OptGIF();
+    return run(source, [options](Stream& src, Stream& tmp, ProgressSink& progress) {
+        const PassOutcome outcome = GifPass(src, tmp, progress, options).OptGIF();
         CutSource(src, outcome);
         return outcome;
     });
@@ -178,6 +180,46 @@ void checkJpeg(const Bytes& source, const PassRun& run)
         breach("JPEG: the bytes from the first SOS or EOI on differ from the source's");
     if (run.copy.size() > source.size())
         breach("JPEG: a replacing copy is longer than its source");
+}
+
+void checkJpegWithOptions(const Bytes& source, const PassRun& plain, const PassRun& run, StripOptions options)
+{
+    if (run.source != source)
+        breach("JPEG with options: the pass changed its source");
+    if ((run.outcome.result == -1) != (plain.outcome.result == -1) || run.outcome.failed != plain.outcome.failed)
+        breach("JPEG with options: another verdict than without them");
+    if (!run.outcome.replacesSource())
+        return;
+    if (run.copy.size() > source.size())
+        breach("JPEG with options: a replacing copy is longer than its source");
+    if (run.outcome.result != static_cast<std::int64_t>(source.size() - run.copy.size()) &&
+        plain.outcome.result == static_cast<std::int64_t>(source.size() - plain.copy.size()))
+        breach("JPEG with options: the count is not what left the file");
+    // The picture is the plain copy's, from the first SOS or EOI on.
+    const std::size_t scan = firstScanMarker(run.copy);
+    const std::size_t plainScan = firstScanMarker(plain.copy);
+    if (scan == kNowhere || plainScan == kNowhere || plain.outcome.result < 0)
+        return;
+    const Bytes picture(run.copy.begin() + static_cast<std::ptrdiff_t>(scan), run.copy.end());
+    const Bytes plainPicture(plain.copy.begin() + static_cast<std::ptrdiff_t>(plainScan), plain.copy.end());
+    const bool same = options.removeTrailer
+                          ? picture.size() <= plainPicture.size() &&
+                                std::equal(picture.begin(), picture.end(), plainPicture.begin())
+                          : picture == plainPicture;
+    if (!same && plain.outcome.replacesSource())
+        breach("JPEG with options: the picture's bytes differ from those without them");
+}
+
+void checkGifWithOptions(const Bytes& source, const PassRun& run)
+{
+    if (run.source.size() > source.size() || !std::equal(run.source.begin(), run.source.end(), source.begin()))
+        breach("GIF with options: the source was changed other than by cutting its end");
+    if (run.outcome.failed || !run.outcome.replacesSource())
+        return;
+    if (run.copy.size() > source.size())
+        breach("GIF with options: a replacing copy is longer than its source");
+    if (!containsInOrder(run.copy, gifImages(source)))
+        breach("GIF with options: a replacing copy lost an image block");
 }
 
 void checkGif(const Bytes& source, const PassRun& run)

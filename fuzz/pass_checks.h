@@ -7,6 +7,7 @@
 
 #include "memory_file.h"
 #include "pass_outcome.h"
+#include "strip_options.h"
 
 namespace rizuvor::fuzz {
 
@@ -18,11 +19,17 @@ struct PassRun {
     Bytes source;  // as the pass leaves it
 };
 
-PassRun runJpeg(const Bytes& source);
-PassRun runGif(const Bytes& source);
+PassRun runJpeg(const Bytes& source, StripOptions options = {});
+PassRun runGif(const Bytes& source, StripOptions options = {});
 
 void checkJpeg(const Bytes& source, const PassRun& run);
 void checkGif(const Bytes& source, const PassRun& run);
+
+// Every option on, against the same pass without them (plain, checked
+// already): the same verdicts, the picture's bytes the same (up to the
+// main picture's end with removeTrailer), no copy longer than its source.
+void checkJpegWithOptions(const Bytes& source, const PassRun& plain, const PassRun& run, StripOptions options);
+void checkGifWithOptions(const Bytes& source, const PassRun& run);
 
 [[noreturn]] void breach(const char* what);
 

@@ -6,7 +6,7 @@ set -euo pipefail
 base=(build-essential cmake ninja-build pkg-config
       libgtest-dev libgmock-dev
       qt6-base-dev qt6-base-dev-tools libgl-dev
-      libjpeg-turbo-progs giflib-tools gifsicle python3-pil acl attr strace
+      libjpeg-turbo-progs giflib-tools gifsicle python3-pil libimage-exiftool-perl acl attr strace
       clang libclang-rt-14-dev
       xvfb xauth fonts-dejavu-core
       librsvg2-bin help2man man-db file dpkg-dev
@@ -14,7 +14,7 @@ base=(build-essential cmake ninja-build pkg-config
       qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
       openbox trayer xdotool wmctrl x11-utils
       g++-mingw-w64-x86-64-posix googletest wine wine64)
-bench=(hyperfine time libimage-exiftool-perl jhead exiv2)
+bench=(hyperfine time jhead exiv2)
 
 wanted=("${base[@]}")
 [ "${1:-}" = bench ] && wanted+=("${bench[@]}")

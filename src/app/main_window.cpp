@@ -282,11 +282,22 @@ QWidget* TfrmQX::createAdditionPage()
     cbSync = new QCheckBox(tr(kSync), page);
     cbSync->setObjectName(QStringLiteral("cbSync"));
     cbSync->setToolTip(tr(kSyncHint));
+    const auto option = [page](QCheckBox*& box, const char* name, const char* caption, const char* hint) {
+        box = new QCheckBox(tr(caption), page);
+        box->setObjectName(QLatin1String(name));
+        box->setToolTip(tr(hint));
+    };
+    option(cbKeepOrientation, "cbKeepOrientation", kKeepOrientation, kKeepOrientationHint);
+    option(cbKeepIcc, "cbKeepIcc", kKeepIcc, kKeepIccHint);
+    option(cbKeepDates, "cbKeepDates", kKeepDates, kKeepDatesHint);
+    option(cbRemoveTrailer, "cbRemoveTrailer", kRemoveTrailer, kRemoveTrailerHint);
 
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 4);
     layout->addWidget(gbDir);
     layout->addWidget(cbSync);
+    for (QCheckBox* box : {cbKeepOrientation, cbKeepIcc, cbKeepDates, cbRemoveTrailer})
+        layout->addWidget(box);
     return page;
 }
 
@@ -349,6 +360,11 @@ void TfrmQX::setTabOrders()
     QWidget::setTabOrder(btnDir, cbTypeFile);
     QWidget::setTabOrder(cbTypeFile, DriveComboBox);
     QWidget::setTabOrder(DriveComboBox, cbReportDir);
+    QWidget::setTabOrder(cbReportDir, cbSync);
+    QWidget::setTabOrder(cbSync, cbKeepOrientation);
+    QWidget::setTabOrder(cbKeepOrientation, cbKeepIcc);
+    QWidget::setTabOrder(cbKeepIcc, cbKeepDates);
+    QWidget::setTabOrder(cbKeepDates, cbRemoveTrailer);
 }
 
 void TfrmQX::FormCreate()
@@ -377,6 +393,10 @@ void TfrmQX::readSettings()
     current.reportDir = cbReportDir->isChecked();
     current.lastDir = openDialogInitialDir_;
     current.sync = cbSync->isChecked();
+    current.keepOrientation = cbKeepOrientation->isChecked();
+    current.keepIcc = cbKeepIcc->isChecked();
+    current.keepDates = cbKeepDates->isChecked();
+    current.removeTrailer = cbRemoveTrailer->isChecked();
 
     const WindowSettings read = readWindowSettings(settingsFile_, current);
     placeClientArea(QPoint(read.left, read.top));
@@ -385,6 +405,10 @@ void TfrmQX::readSettings()
     cbReportDir->setChecked(read.reportDir);
     openDialogInitialDir_ = plainDirectory(read.lastDir);
     cbSync->setChecked(read.sync);
+    cbKeepOrientation->setChecked(read.keepOrientation);
+    cbKeepIcc->setChecked(read.keepIcc);
+    cbKeepDates->setChecked(read.keepDates);
+    cbRemoveTrailer->setChecked(read.removeTrailer);
 }
 
 void TfrmQX::FormCloseQuery()
@@ -399,6 +423,10 @@ void TfrmQX::FormCloseQuery()
     settings.reportDir = cbReportDir->isChecked();
     settings.lastDir = DirectoryListBox->directory();
     settings.sync = cbSync->isChecked();
+    settings.keepOrientation = cbKeepOrientation->isChecked();
+    settings.keepIcc = cbKeepIcc->isChecked();
+    settings.keepDates = cbKeepDates->isChecked();
+    settings.removeTrailer = cbRemoveTrailer->isChecked();
     try {
         writeWindowSettings(settingsFile_, settings);
     } catch (const ProfileWriteError&) {
@@ -615,13 +643,22 @@ void TfrmQX::btnOpenClick()
     DirectoryListBox->setDirectory(openDialogInitialDir_);
 }
 
+rizuvor::JobOptions TfrmQX::jobOptions() const
+{
+    return {.synced = cbSync->isChecked(),
+            .keepDates = cbKeepDates->isChecked(),
+            .strip = {.keepOrientation = cbKeepOrientation->isChecked(),
+                      .keepIcc = cbKeepIcc->isChecked(),
+                      .removeTrailer = cbRemoveTrailer->isChecked()}};
+}
+
 void TfrmQX::btnStartClick()
 {
     std::vector<std::string> files;
     files.reserve(FileList.size());
     for (const QString& path : FileList)
         files.push_back(toEnginePath(path));
-    cleaner_.setSynced(cbSync->isChecked());
+    cleaner_.setOptions(jobOptions());
     runGuarded(rizuvor::texts::kFilesFailed,
                [&] { rizuvor::runFileList(cleaner_, state_, *this, std::move(files), cbReport->isChecked()); });
 }
@@ -629,7 +666,7 @@ void TfrmQX::btnStartClick()
 void TfrmQX::btnDirClick()
 {
     const std::string root = toEnginePath(DirectoryListBox->directory());
-    cleaner_.setSynced(cbSync->isChecked());
+    cleaner_.setOptions(jobOptions());
     runGuarded(rizuvor::texts::kDirsFailed, [&] {
         rizuvor::runDirectoryWalk(cleaner_, fileSystem_, state_, *this, root, cbReportDir->isChecked());
     });

@@ -123,6 +123,8 @@ private:
     void runGuarded(const char* failedStatus, Run run);
     // Puts the idle text back into the status line a while later.
     void armStatusTimer();
+    // What the check boxes ask of the next run's jobs.
+    rizuvor::JobOptions jobOptions() const;
     // The error that ended a run, in the window's words.
     QString failureText(const rizuvor::RunSummary& summary) const;
 
@@ -159,6 +161,10 @@ private:
     DriveSelector* DriveComboBox = nullptr;
     QCheckBox* cbReportDir = nullptr;
     QCheckBox* cbSync = nullptr;
+    QCheckBox* cbKeepOrientation = nullptr;
+    QCheckBox* cbKeepIcc = nullptr;
+    QCheckBox* cbKeepDates = nullptr;
+    QCheckBox* cbRemoveTrailer = nullptr;
 
     QString settingsFile_;
     QString openDialogInitialDir_;

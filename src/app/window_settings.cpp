@@ -15,6 +15,10 @@ const QString kReport = QStringLiteral("Report");
 const QString kReportDir = QStringLiteral("ReportDir");
 const QString kLastDir = QStringLiteral("LastDir");
 const QString kSync = QStringLiteral("Sync");
+const QString kKeepOrientation = QStringLiteral("KeepOrientation");
+const QString kKeepIcc = QStringLiteral("KeepIcc");
+const QString kKeepDates = QStringLiteral("KeepDates");
+const QString kRemoveTrailer = QStringLiteral("RemoveTrailer");
 
 }  // namespace
 
@@ -29,6 +33,10 @@ WindowSettings readWindowSettings(const QString& fileName, const WindowSettings&
     settings.reportDir = file.readBool(kSection, kReportDir, current.reportDir);
     settings.lastDir = file.readString(kSection, kLastDir, current.lastDir);
     settings.sync = file.readBool(kSection, kSync, current.sync);
+    settings.keepOrientation = file.readBool(kSection, kKeepOrientation, current.keepOrientation);
+    settings.keepIcc = file.readBool(kSection, kKeepIcc, current.keepIcc);
+    settings.keepDates = file.readBool(kSection, kKeepDates, current.keepDates);
+    settings.removeTrailer = file.readBool(kSection, kRemoveTrailer, current.removeTrailer);
     return settings;
 }
 
@@ -44,4 +52,8 @@ void writeWindowSettings(const QString& fileName, const WindowSettings& settings
     file.writeBool(kSection, kReportDir, settings.reportDir);
     file.writeString(kSection, kLastDir, settings.lastDir);
     file.writeBool(kSection, kSync, settings.sync);
+    file.writeBool(kSection, kKeepOrientation, settings.keepOrientation);
+    file.writeBool(kSection, kKeepIcc, settings.keepIcc);
+    file.writeBool(kSection, kKeepDates, settings.keepDates);
+    file.writeBool(kSection, kRemoveTrailer, settings.removeTrailer);
 }

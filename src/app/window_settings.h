@@ -15,6 +15,11 @@ struct WindowSettings {
     bool reportDir = false;
     QString lastDir;
     bool sync = false;  // each replaced file on the disk before the next
+    // What cleaning keeps, and whether it takes what follows a JPEG's picture.
+    bool keepOrientation = false;
+    bool keepIcc = false;
+    bool keepDates = false;
+    bool removeTrailer = false;
 };
 
 // Each key missing or unreadable keeps the value it has in current.

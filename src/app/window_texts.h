@@ -27,6 +27,20 @@ inline constexpr char kSync[] = QT_TRANSLATE_NOOP("TfrmQX", "Надёжная з
 inline constexpr char kSyncHint[] = QT_TRANSLATE_NOOP("TfrmQX",
                                                       "Каждый очищенный файл записывается на диск до следующего:\n"
                                                       "при отключении питания файл остаётся прежним или очищенным (медленнее)");
+inline constexpr char kKeepOrientation[] = QT_TRANSLATE_NOOP("TfrmQX", "Сохранять ориентацию");
+inline constexpr char kKeepOrientationHint[] =
+    QT_TRANSLATE_NOOP("TfrmQX", "Снимок, повёрнутый по EXIF, сохраняет только тег ориентации");
+inline constexpr char kKeepIcc[] = QT_TRANSLATE_NOOP("TfrmQX", "Сохранять цветовой профиль");
+inline constexpr char kKeepIccHint[] =
+    QT_TRANSLATE_NOOP("TfrmQX", "Без профиля ICC снимки в Display P3 или Adobe RGB теряют цвета");
+inline constexpr char kKeepDates[] = QT_TRANSLATE_NOOP("TfrmQX", "Сохранять дату изменения");
+inline constexpr char kKeepDatesHint[] =
+    QT_TRANSLATE_NOOP("TfrmQX", "Очищенный файл сохраняет время изменения и доступа");
+inline constexpr char kRemoveTrailer[] = QT_TRANSLATE_NOOP("TfrmQX", "Удалять данные после изображения");
+inline constexpr char kRemoveTrailerHint[] = QT_TRANSLATE_NOOP("TfrmQX",
+                                                               "Всё, что стоит в JPEG после конца изображения.\n"
+                                                               "Там бывают нужные другим программам карты усиления HDR,\n"
+                                                               "карты глубины, второй кадр MPO");
 inline constexpr char kFilesReceived[] = QT_TRANSLATE_NOOP("TfrmQX", " файлов полученно");
 inline constexpr char kFilesDropped[] = QT_TRANSLATE_NOOP("TfrmQX", " файлов полученно (Drag&Drop)");
 

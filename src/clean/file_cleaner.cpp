@@ -173,10 +173,10 @@ JobResult FileCleaner::CleanFile(CandidateFile file, ProgressSink& progress)
     result.size = source.size();
     result.readOnly = file.readOnly;
 
-    PassOutcome outcome = GifPass(source, copy, progress).OptGIF();
+    PassOutcome outcome = GifPass(source, copy, progress, options_.strip).OptGIF();
     if (outcome.result < 1) {
         source.seek(0);
-        outcome = JpegPass(source, copy, progress).OptJPG();
+        outcome = JpegPass(source, copy, progress, options_.strip).OptJPG();
     }
     temp.raiseFailure();
     result.IsJpeg = outcome.isJpeg;
@@ -189,7 +189,9 @@ JobResult FileCleaner::CleanFile(CandidateFile file, ProgressSink& progress)
         copy.discard();
     } else if (result.replaced) {
         copy.close();
-        fs_.replace({temp.path(), file.target, file.attributes, file.identity, temp.facts(), options_.synced});
+        const auto keptTimes = options_.keepDates ? std::optional(file.times) : std::nullopt;
+        fs_.replace({temp.path(), file.target, file.attributes, file.identity, temp.facts(), options_.synced,
+                     keptTimes});
         temp.release();
     } else {
         copy.discard();

@@ -9,6 +9,7 @@
 #include "folder_turn.h"
 #include "progress_sink.h"
 #include "stream.h"
+#include "strip_options.h"
 #include "job_result.h"
 
 #include <string>
@@ -24,6 +25,10 @@ struct JobOptions {
     // A replaced file's data and its new name are on the disk before the
     // job ends.
     bool synced = false;
+    // A replaced file keeps its modification and access times.
+    bool keepDates = false;
+    // What the passes keep, and whether they take what follows a JPEG.
+    StripOptions strip = {};
 };
 
 class FileCleaner {
@@ -39,7 +44,7 @@ public:
     // then as it was.
     JobResult CleanFile(CandidateFile file, ProgressSink& progress);
 
-    void setSynced(bool synced) { options_.synced = synced; }
+    void setOptions(const JobOptions& options) { options_ = options; }
 
     // Runs call this when they end, and so must whatever changes the working
     // directory between two files of a run: see FolderTurn.

@@ -35,6 +35,14 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
+// When a file was last modified and last read, in nanoseconds since the
+// epoch.
+struct FileTimes {
+    std::int64_t modifiedNs = 0;
+    std::int64_t accessedNs = 0;
+    bool operator==(const FileTimes&) const = default;
+};
+
 // The file in hand, from the open check to its replacement: the open file
 // and what it was like when it was checked.
 struct CandidateFile {
@@ -43,6 +51,7 @@ struct CandidateFile {
     std::unique_ptr<RawFile> file;  // open for reading and writing, or for reading only in a dry run
     FileAttributes attributes;
     FileIdentity identity;
+    FileTimes times;  // as the open check found them, before the file was read
     bool readOnly = false;  // passed for reading only, and a real run would skip it
 };
 
@@ -108,6 +117,8 @@ struct Replacement {
     CopyFacts copyFacts;
     // The copy's data and its new name reach the disk before the answer.
     bool synced = false;
+    // Given to the copy before it takes the target's place, when set.
+    std::optional<FileTimes> keptTimes;
 };
 
 class FileSystem {

@@ -274,13 +274,32 @@ void syncFolder(const std::string& dir, const std::string& picture)
     ::close(fd);
 }
 
+// A time in nanoseconds as the system takes it; before 1970 too.
+timespec timespecOf(std::int64_t ns)
+{
+    constexpr std::int64_t kPerSecond = 1'000'000'000;
+    std::int64_t seconds = ns / kPerSecond;
+    std::int64_t rest = ns % kPerSecond;
+    if (rest < 0) {
+        --seconds;
+        rest += kPerSecond;
+    }
+    return {static_cast<time_t>(seconds), static_cast<long>(rest)};
+}
+
+// The access and modification times as utimensat and futimens take them.
+struct KeptTimes {
+    explicit KeptTimes(const FileTimes& times) : spec{timespecOf(times.accessedNs), timespecOf(times.modifiedNs)} {}
+    timespec spec[2];
+};
+
 // Copies from into a new file beside to and renames that over to: the way
 // across file systems, where rename cannot go. The new file has no name
 // while it is written, so a kill then leaves nothing behind; it is named
 // only for the moment before the rename. Where the file system cannot make
 // a file without a name, a hidden named one is used all along.
 void replaceAcrossFileSystems(const std::string& from, const std::string& to, const FileAttributes& attributes,
-                              const ExtendedAttributes& extended, bool synced)
+                              const ExtendedAttributes& extended, bool synced, const std::optional<FileTimes>& times)
 {
     const std::string dir = directoryOf(to);
     std::string beside = besidePrefix(dir) + "XXXXXX";
@@ -325,6 +344,8 @@ void replaceAcrossFileSystems(const std::string& from, const std::string& to, co
         carryExtendedAttributes("/proc/self/fd/" + std::to_string(copy.fd()), extended, to);
         if (::fchmod(copy.fd(), attributes.mode & kPermissionBits) != 0)
             throw IoError("Cannot replace", to, errno);
+        if (times && ::futimens(copy.fd(), KeptTimes(*times).spec) != 0)
+            throw IoError("Cannot replace", to, errno);
         if (synced)
             syncFile(copy.fd(), to);
         if (unnamed) {
@@ -347,6 +368,12 @@ FileIdentity identityOf(const struct stat& st)
 {
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), st.st_size,
             static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+FileTimes timesOf(const struct stat& st)
+{
+    const auto ns = [](const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+    return {ns(st.st_mtim), ns(st.st_atim)};
 }
 
 FileAttributes attributesOf(const struct stat& st)
@@ -429,6 +456,7 @@ OpenCheck PosixFileSystem::open(const std::string& path, bool listedAsFile, bool
         candidate.file = std::make_unique<PosixFile>(fd, candidate.target, opened.st_size);
         candidate.attributes = attributesOf(opened);
         candidate.identity = identityOf(opened);
+        candidate.times = timesOf(opened);
         // A dry run tells which files a real run would leave alone.
         candidate.readOnly = forReading && (!(opened.st_mode & S_IWUSR) ||
                                             ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0);
@@ -514,7 +542,7 @@ void PosixFileSystem::replace(const Replacement& r)
         copyDevice = static_cast<std::uint64_t>(copy.st_dev);
     }
     if (*copyDevice != static_cast<std::uint64_t>(target.st_dev)) {
-        replaceAcrossFileSystems(r.copy, to, r.attributes, extended, r.synced);
+        replaceAcrossFileSystems(r.copy, to, r.attributes, extended, r.synced, r.keptTimes);
         ::unlink(r.copy.c_str());
         return;
     }
@@ -527,6 +555,8 @@ void PosixFileSystem::replace(const Replacement& r)
     }
     carryExtendedAttributes(r.copy, extended, to, r.copyFacts.bare);
     if (::chmod(r.copy.c_str(), r.attributes.mode & kPermissionBits) != 0)
+        throw IoError("Cannot replace", to, errno);
+    if (r.keptTimes && ::utimensat(AT_FDCWD, r.copy.c_str(), KeptTimes(*r.keptTimes).spec, AT_SYMLINK_NOFOLLOW) != 0)
         throw IoError("Cannot replace", to, errno);
     if (r.synced) {
         const int fd = openFile(r.copy, O_RDONLY);
@@ -548,7 +578,7 @@ void PosixFileSystem::replace(const Replacement& r)
     // One file system seen through two mounts.
     if (errno != EXDEV)
         throw IoError("Cannot replace", to, errno);
-    replaceAcrossFileSystems(r.copy, to, r.attributes, extended, r.synced);
+    replaceAcrossFileSystems(r.copy, to, r.attributes, extended, r.synced, r.keptTimes);
     ::unlink(r.copy.c_str());
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cwchar>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -217,16 +218,53 @@ std::vector<std::uint8_t> accessOf(const std::wstring& path, const std::string& 
     return descriptor;
 }
 
-// Gives the copy the file's permissions and attribute bits: set before the
-// replacement, they are the file's at every moment, whenever a kill comes.
-void giveCopy(const std::wstring& copy, std::uint32_t attributes, std::vector<std::uint8_t>& access,
-              const std::string& picture)
+// Windows counts time in 100 ns steps from 1601; the engine in nanoseconds
+// from 1970.
+constexpr std::int64_t kEpochIn100ns = 116444736000000000;
+
+std::int64_t nanosecondsOf(const FILETIME& time)
 {
-    if (!access.empty() && !::SetFileSecurityW(copy.c_str(), DACL_SECURITY_INFORMATION, access.data()))
+    const auto steps = static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) |
+                                                 time.dwLowDateTime);
+    return (steps - kEpochIn100ns) * 100;
+}
+
+FILETIME fileTimeOf(std::int64_t ns)
+{
+    const auto steps = static_cast<std::uint64_t>(ns / 100 + kEpochIn100ns);
+    return {static_cast<DWORD>(steps), static_cast<DWORD>(steps >> 32)};
+}
+
+// What the copy is given of the file before it takes the file's place.
+struct Kept {
+    std::uint32_t attributes = 0;
+    std::vector<std::uint8_t> access;  // its DACL, when the file system keeps one
+    // When it was made: a cleaned file is the same file, as ReplaceFileW
+    // would have it.
+    FILETIME created{};
+    std::optional<FileTimes> times;  // modified and last read, when asked to
+};
+
+// Set before the replacement, they are the file's at every moment, whenever
+// a kill comes.
+void giveCopy(const std::wstring& copy, Kept& kept, const std::string& picture)
+{
+    if (!kept.access.empty() && !::SetFileSecurityW(copy.c_str(), DACL_SECURITY_INFORMATION, kept.access.data()))
         throw IoError("Cannot replace", picture, lastErrno());
-    const DWORD kept = attributes & kKeptAttributes;
-    if (!::SetFileAttributesW(copy.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL))
+    const DWORD bits = kept.attributes & kKeptAttributes;
+    if (!::SetFileAttributesW(copy.c_str(), bits ? bits : FILE_ATTRIBUTE_NORMAL))
         throw IoError("Cannot replace", picture, lastErrno());
+    // The time of making alone first: Wine, which cannot keep one on a
+    // Linux file system, sets the last read in its place.
+    Handle file = openHandle(copy, FILE_WRITE_ATTRIBUTES, kShareAll, OPEN_EXISTING);
+    if (!file || !::SetFileTime(file.get(), &kept.created, nullptr, nullptr))
+        throw IoError("Cannot replace", picture, lastErrno());
+    if (kept.times) {
+        const FILETIME accessed = fileTimeOf(kept.times->accessedNs);
+        const FILETIME modified = fileTimeOf(kept.times->modifiedNs);
+        if (!::SetFileTime(file.get(), nullptr, &accessed, &modified))
+            throw IoError("Cannot replace", picture, lastErrno());
+    }
 }
 
 void flushToDisk(const std::wstring& path, const std::string& picture)
@@ -243,8 +281,8 @@ DWORD moveFlags(bool synced)
 
 // Across volumes a rename cannot go: the copy is copied beside the file
 // first, and that renamed over it.
-void replaceAcrossVolumes(const std::wstring& copy, const std::wstring& to, std::uint32_t attributes,
-                          std::vector<std::uint8_t>& access, bool synced, const std::string& picture)
+void replaceAcrossVolumes(const std::wstring& copy, const std::wstring& to, Kept& kept, bool synced,
+                          const std::string& picture)
 {
     const std::wstring dir = folderOf(to);
     std::wstring beside;
@@ -256,7 +294,7 @@ void replaceAcrossVolumes(const std::wstring& copy, const std::wstring& to, std:
             throw IoError("Cannot write the cleaned copy of", picture, lastErrno());
     }
     try {
-        giveCopy(beside, attributes, access, picture);
+        giveCopy(beside, kept, picture);
         if (synced)
             flushToDisk(beside, picture);
         if (!::MoveFileExW(beside.c_str(), to.c_str(), moveFlags(synced)))
@@ -407,6 +445,7 @@ OpenCheck Win32FileSystem::open(const std::string& path, bool listedAsFile, bool
         candidate.target = narrowed(std::wstring(resolved, length));
     }
     candidate.identity = identityOf(info);
+    candidate.times = {nanosecondsOf(info.ftLastWriteTime), nanosecondsOf(info.ftLastAccessTime)};
     candidate.attributes = {info.dwFileAttributes, 0, 0};
     candidate.readOnly = forReading && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
     candidate.file = std::make_unique<Win32File>(std::move(file), candidate.target, candidate.identity.size);
@@ -465,25 +504,29 @@ void Win32FileSystem::replace(const Replacement& r)
 {
     const std::wstring to = systemPath(r.target);
     const std::wstring copy = systemPath(r.copy);
+    Kept kept;
     {
         Handle target = openHandle(to, FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING);
         BY_HANDLE_FILE_INFORMATION info;
         if (!target || !::GetFileInformationByHandle(target.get(), &info) || identityOf(info) != r.checkedAs)
             throw IoError("Cannot replace", r.target, std::string(kChangedWhileCleaned));
+        kept.created = info.ftCreationTime;
     }
-    std::vector<std::uint8_t> access = accessOf(to, r.target);
+    kept.attributes = r.attributes.mode;
+    kept.access = accessOf(to, r.target);
+    kept.times = r.keptTimes;
     const std::wstring dir = folderOf(to);
     if (clearedFolders_.insert(dir).second)
         removeLeftoverCopies(dir);
 
-    giveCopy(copy, r.attributes.mode, access, r.target);
+    giveCopy(copy, kept, r.target);
     if (r.synced)
         flushToDisk(copy, r.target);
     if (::MoveFileExW(copy.c_str(), to.c_str(), moveFlags(r.synced)))
         return;
     if (::GetLastError() != ERROR_NOT_SAME_DEVICE)
         throw IoError("Cannot replace", r.target, lastErrno());
-    replaceAcrossVolumes(copy, to, r.attributes.mode, access, r.synced, r.target);
+    replaceAcrossVolumes(copy, to, kept, r.synced, r.target);
     ::DeleteFileW(copy.c_str());
 }
 

@@ -51,7 +51,12 @@ int cliMain(const std::vector<std::string>& arguments)
     installStopSignals();
     NativeFileSystem fs;
     RunState state;
-    FileCleaner cleaner(fs, {.dryRun = options->dryRun, .synced = options->synced});
+    FileCleaner cleaner(fs, {.dryRun = options->dryRun,
+                             .synced = options->synced,
+                             .keepDates = options->keepDates,
+                             .strip = {.keepOrientation = options->keepOrientation,
+                                       .keepIcc = options->keepIcc,
+                                       .removeTrailer = options->removeTrailer}});
     CliView view(options->allFiles ? FileTypeChoice::AllFiles : FileTypeChoice::ImageTypes, stdout, stderr,
                  errorsOnTerminal());
     if (uiLanguageFromEnvironment() == UiLanguage::English)

@@ -3,12 +3,13 @@
 namespace rizuvor {
 
 const char kCliUsage[] =
-    "Usage: rizuvor-cli [--report] [--dry-run] [--sync] FILE...\n"
-    "       rizuvor-cli [--report] [--dry-run] [--sync] [--all-files] [--follow-links] DIR\n"
+    "Usage: rizuvor-cli [--report] [--dry-run] [--sync] [KEEP...] FILE...\n"
+    "       rizuvor-cli [--report] [--dry-run] [--sync] [KEEP...] [--all-files] [--follow-links] DIR\n"
     "\n"
     "Removes from JPEG and GIF files the bytes that are not the picture: EXIF,\n"
     "XMP, IPTC and other APPn segments, comments, application extensions, stray\n"
-    "bytes, and what follows a GIF's trailer. The image data is never touched; a\n"
+    "bytes, and what follows a GIF's trailer. What follows a JPEG's picture stays\n"
+    "unless --remove-trailer is given. The image data is never touched; a\n"
     "file is replaced by its cleaned copy only when something was removed, and\n"
     "keeps its permissions and extended attributes (ACL included).\n"
     "\n"
@@ -29,6 +30,18 @@ const char kCliUsage[] =
     "  --sync          a cleaned file is on the disk before the next one is taken:\n"
     "                  after a power failure each file is the original or the\n"
     "                  cleaned one, never empty (slower)\n"
+    "\n"
+    "KEEP options, all off by default:\n"
+    "  --keep-orientation  a photo whose EXIF says to turn it keeps that one tag,\n"
+    "                  in a new EXIF segment that holds nothing else\n"
+    "  --keep-icc      keep the colour profile (ICC): without it, photos in Display\n"
+    "                  P3 or Adobe RGB show dull, shifted colours\n"
+    "  --keep-dates    a cleaned file keeps its modification and access times\n"
+    "  --remove-trailer  also remove what follows a JPEG's picture (after its EOI):\n"
+    "                  phone makers' data, IPTC or JSON blocks, a second picture\n"
+    "                  with its own EXIF. It may hold what some programs want: HDR\n"
+    "                  gain maps, depth maps, the second frame of an MPO\n"
+    "\n"
     "  --help          show this text\n"
     "  --version       show the version\n"
     "\n"
@@ -62,6 +75,14 @@ std::optional<CliOptions> parseCliOptions(const std::vector<std::string>& args, 
             options.followLinks = true;
         } else if (arg == "--sync") {
             options.synced = true;
+        } else if (arg == "--keep-orientation") {
+            options.keepOrientation = true;
+        } else if (arg == "--keep-icc") {
+            options.keepIcc = true;
+        } else if (arg == "--keep-dates") {
+            options.keepDates = true;
+        } else if (arg == "--remove-trailer") {
+            options.removeTrailer = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--version") {

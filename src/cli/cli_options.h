@@ -13,6 +13,10 @@ struct CliOptions {
     bool dryRun = false;
     bool followLinks = false;
     bool synced = false;
+    bool keepOrientation = false;
+    bool keepIcc = false;
+    bool keepDates = false;
+    bool removeTrailer = false;
     bool help = false;
     bool version = false;
     std::vector<std::string> operands;

@@ -25,6 +25,9 @@ constexpr std::size_t kLongestSubBlock = 1 + 255;  // size byte and data
 
 constexpr char kLoopExtension[] = "NETSCAPE2.0";
 constexpr std::size_t kLoopExtensionLength = sizeof kLoopExtension - 1;
+constexpr std::uint8_t kApplicationLabel = 0xFF;
+constexpr char kIccExtension[] = "ICCRGBG1012";
+constexpr std::size_t kIccExtensionLength = sizeof kIccExtension - 1;
 
 constexpr std::uint16_t ColorTableSize[8] = {6, 12, 24, 48, 96, 192, 384, 768};
 
@@ -53,9 +56,14 @@ bool GifPass::DropBlock() const
 {
     if (label_ < kFirstSpecialLabel)
         return false;
-    if (first_)
-        return blockSize_ < kLoopExtensionLength ||
-               std::memcmp(block_.data(), kLoopExtension, kLoopExtensionLength) != 0;
+    if (first_) {
+        const auto startsWith = [this](const char* identifier, std::size_t length) {
+            return blockSize_ >= length && std::memcmp(block_.data(), identifier, length) == 0;
+        };
+        const bool keptProfile =
+            options_.keepIcc && label_ == kApplicationLabel && startsWith(kIccExtension, kIccExtensionLength);
+        return !startsWith(kLoopExtension, kLoopExtensionLength) && !keptProfile;
+    }
     return !extensionKept_;
 }
 

@@ -1,6 +1,7 @@
 // The GIF pass: copies a GIF87a/GIF89a file block by block and leaves out
 // every extension labelled 0xFA or above (comments, application extensions)
-// unless its first sub-block begins with "NETSCAPE2.0", every byte after the
+// unless its first sub-block begins with "NETSCAPE2.0" (or, with keepIcc, is
+// the ICC profile's application extension "ICCRGBG1012"), every byte after the
 // trailer, and stray bytes where a block should begin: up to the next block,
 // or to the end when none follows (see NextBlockAfterStray). Image data is
 // copied, never decoded. The copy is written only when it can
@@ -14,6 +15,7 @@
 #include "pass_outcome.h"
 #include "progress_sink.h"
 #include "stream.h"
+#include "strip_options.h"
 
 #include <array>
 #include <cstdint>
@@ -22,7 +24,10 @@ namespace rizuvor {
 
 class GifPass {
 public:
-    GifPass(Stream& src, Stream& tmp, ProgressSink& progress) : SrcFile(src), TmpFile(tmp), progress_(progress) {}
+    GifPass(Stream& src, Stream& tmp, ProgressSink& progress, StripOptions options = {})
+        : SrcFile(src), TmpFile(tmp), progress_(progress), options_(options)
+    {
+    }
 
     // Entry: both streams at 0, the copy empty. result -1: not a GIF (14
     // bytes consumed, nothing written); otherwise at least 1. With result 1
@@ -56,6 +61,7 @@ private:
     Stream& SrcFile;
     Stream& TmpFile;
     ProgressSink& progress_;
+    StripOptions options_;
 
     std::array<std::uint8_t, 255> block_{};
     std::int64_t count_ = 1;

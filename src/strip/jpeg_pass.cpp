@@ -2,7 +2,9 @@
 
 #include "io_error.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 
 namespace rizuvor {
@@ -14,6 +16,8 @@ constexpr std::uint8_t M_SOI = 0xD8;
 constexpr std::uint8_t M_EOI = 0xD9;
 constexpr std::uint8_t M_SOS = 0xDA;
 constexpr std::uint8_t M_APP0 = 0xE0;
+constexpr std::uint8_t M_APP1 = 0xE1;
+constexpr std::uint8_t M_APP2 = 0xE2;
 constexpr std::uint8_t M_APP14 = 0xEE;
 constexpr std::uint8_t M_APP15 = 0xEF;
 constexpr std::uint8_t M_COM = 0xFE;
@@ -45,20 +49,52 @@ constexpr bool standsAlone(std::uint8_t code)
     return code == 0x00 || code == M_TEM || (code >= M_RST0 && code <= M_SOI);
 }
 
+constexpr std::uint8_t kExifTag[] = {'E', 'x', 'i', 'f', 0, 0};
+constexpr std::uint8_t kIccTag[] = {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0};
+
+template <std::size_t N>
+bool beginsWith(std::span<const std::uint8_t> bytes, const std::uint8_t (&tag)[N])
+{
+    return bytes.size() >= N && std::equal(tag, tag + N, bytes.begin());
+}
+
+// Whether the payload of count bytes at the source's position begins with
+// tag; the position stays.
+template <std::size_t N>
+bool payloadBeginsWith(Stream& source, std::int64_t count, const std::uint8_t (&tag)[N])
+{
+    if (count < static_cast<std::int64_t>(N))
+        return false;
+    std::array<std::uint8_t, N> head;
+    const std::int64_t at = source.position();
+    const std::size_t got = source.readSome(head.data(), N);
+    source.seek(at);
+    return beginsWith({head.data(), got}, tag);
+}
+
 // The one keep-or-drop rule. An APP0 segment stays when it is a JFIF
 // header without a thumbnail (length 16); a segment whose marker stood
-// where a length was expected stays whatever its code; any other stays
+// where a length was expected stays whatever its code; an APP2 segment
+// kept for its ICC profile stays by its first bytes; any other stays
 // unless its code is one of DropMarkers. nullopt: not known before the
-// length is read.
+// length is read, or, for APP2, the bytes after it.
 constexpr std::optional<bool> keepsSegment(std::uint8_t code, std::optional<std::uint16_t> length,
-                                           bool foundInALength)
+                                           bool foundInALength, const StripOptions& options)
 {
     if (code == M_APP0) {
         if (!length)
             return std::nullopt;
         return *length == kJfifLength;
     }
+    if (code == M_APP2 && options.keepIcc && !foundInALength)
+        return std::nullopt;
     return foundInALength || !DropMarkers[code];
+}
+
+// Markers that open a segment between the scans of a picture.
+constexpr bool opensSegmentInPicture(std::uint8_t code)
+{
+    return code == M_SOS || hasLengthField(code);
 }
 
 constexpr std::int64_t kRestChunk = 1 << 20;
@@ -67,6 +103,12 @@ constexpr std::int64_t kRestChunk = 1 << 20;
 
 void JpegPass::PutMarker(std::uint8_t code)
 {
+    if (pendingOrientation_ && !(code == M_APP0 && TmpFile.position() == 2)) {
+        const OrientationSegment segment = orientationSegment(*pendingOrientation_);
+        TmpFile.write(segment.data(), segment.size());
+        JunkCount -= static_cast<std::int64_t>(segment.size());
+        pendingOrientation_.reset();
+    }
     const std::uint8_t marker[2] = {0xFF, code};
     TmpFile.write(marker, 2);
 }
@@ -107,7 +149,7 @@ std::uint8_t JpegPass::NextMarker()
         return 0;
 
     // A marker known to stay goes to the copy at once, before its length.
-    if (keepsSegment(CurByte, std::nullopt, false) == true)
+    if (keepsSegment(CurByte, std::nullopt, false, options_) == true)
         PutMarker(CurByte);
     return CurByte;
 }
@@ -122,16 +164,17 @@ void JpegPass::DoSegment()
         JunkCount += 4;
         foundInALength = true;
         length = GetWord();
-        if (keepsSegment(CurMarker, std::nullopt, true) == true)
+        if (keepsSegment(CurMarker, std::nullopt, true, options_) == true)
             PutMarker(CurMarker);
     }
     if (length < 2)
         return;
 
-    const bool keep = *keepsSegment(CurMarker, length, foundInALength);
-    if (keep && !keepsSegment(CurMarker, std::nullopt, foundInALength))
-        PutMarker(CurMarker);  // known to stay only now that its length is
     const std::int64_t payload = length - 2;
+    const std::optional<bool> known = keepsSegment(CurMarker, length, foundInALength, options_);
+    const bool keep = known ? *known : payloadBeginsWith(SrcFile, payload, kIccTag);
+    if (keep && !keepsSegment(CurMarker, std::nullopt, foundInALength, options_))
+        PutMarker(CurMarker);  // known to stay only now that its length is
     if (!keep) {
         JunkCount += length + 2;
         SrcFile.skipExact(payload);
@@ -148,10 +191,102 @@ void JpegPass::DoSegment()
         throw IoError("Unexpected end of file " + SrcFile.path());
 }
 
-void JpegPass::CopyRest()
+std::optional<ExifOrientation> JpegPass::FindOrientation()
 {
-    while (!SrcFile.atEnd()) {
-        if (SrcFile.transferTo(TmpFile, kRestChunk) == 0)
+    const std::int64_t back = SrcFile.position();
+    std::optional<ExifOrientation> found;
+    // Only the plain chain of segments is followed: a walk that meets
+    // anything else (stray bytes, a marker without a length, a segment
+    // cut short) keeps no orientation.
+    for (;;) {
+        std::array<std::uint8_t, 4> head;
+        if (SrcFile.readSome(head.data(), 2) < 2 || head[0] != 0xFF)
+            break;
+        if (head[1] == 0xFF) {
+            SrcFile.seek(SrcFile.position() - 1);  // a fill byte
+            continue;
+        }
+        const std::uint8_t code = head[1];
+        if (!hasLengthField(code) || SrcFile.readSome(head.data() + 2, 2) < 2)
+            break;
+        const std::uint16_t length = static_cast<std::uint16_t>(head[2] << 8 | head[3]);
+        if (length < 2 || SrcFile.size() - SrcFile.position() < length - 2)
+            break;
+        if (code == M_APP1 && payloadBeginsWith(SrcFile, length - 2, kExifTag)) {
+            std::array<std::uint8_t, 0xFFFF> payload;
+            SrcFile.readExact(payload.data(), length - 2u);
+            found = readOrientation({payload.data(), length - 2u});
+            break;  // the first EXIF decides
+        }
+        SrcFile.skipExact(length - 2);
+    }
+    SrcFile.seek(back);
+    return found;
+}
+
+std::int64_t JpegPass::PictureEnd(std::int64_t from)
+{
+    const std::int64_t back = SrcFile.position();
+    const std::int64_t size = SrcFile.size();
+    std::int64_t end = size;
+    std::int64_t at = from;
+    // What the buffer holds is searched for 0xFF in place; a marker whose
+    // length the buffer cuts off is read again at the start of the next
+    // fill.
+    while (at < size) {
+        SrcFile.seek(at);
+        const auto held = SrcFile.peek(4);
+        if (held.size() < 2)
+            break;
+        const std::uint8_t* bytes = held.data();
+        std::size_t i = 0;
+        bool found = false;
+        while (i + 1 < held.size()) {
+            const void* ff = std::memchr(bytes + i, 0xFF, held.size() - 1 - i);
+            if (!ff) {
+                i = held.size() - 1;
+                break;
+            }
+            i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(ff) - bytes);
+            const std::uint8_t code = bytes[i + 1];
+            if (code == M_EOI) {
+                end = at + static_cast<std::int64_t>(i) + 2;
+                found = true;
+                break;
+            }
+            if (code == 0xFF) {
+                i += 1;  // a fill byte
+                continue;
+            }
+            // 0xFF 0x00, RST0-7 and markers without a length are data.
+            if (!opensSegmentInPicture(code)) {
+                i += 2;
+                continue;
+            }
+            if (i + 4 > held.size()) {
+                // Read again from the marker on; held from there already,
+                // the length is past the end of the source.
+                if (i == 0)
+                    at = size;
+                break;
+            }
+            const std::uint16_t length = static_cast<std::uint16_t>(bytes[i + 2] << 8 | bytes[i + 3]);
+            i += length < 2 ? 2 : 2 + std::size_t{length};  // the segment; a broken length is data
+            if (i + 1 >= held.size())
+                break;
+        }
+        if (found || at == size)
+            break;
+        at += static_cast<std::int64_t>(i);
+    }
+    SrcFile.seek(back);
+    return std::min(end, size);
+}
+
+void JpegPass::CopyRest(std::int64_t end)
+{
+    while (SrcFile.position() < end) {
+        if (SrcFile.transferTo(TmpFile, std::min(kRestChunk, end - SrcFile.position())) == 0)
             throw IoError("Unexpected end of file " + SrcFile.path());
         progress_.setProgressPosition(SrcFile.position());
     }
@@ -170,13 +305,21 @@ PassOutcome JpegPass::OptJPG()
             outcome.result = -1;
             return outcome;
         }
+        if (options_.keepOrientation) {
+            const auto orientation = FindOrientation();
+            if (orientation && orientation->value != 1)
+                pendingOrientation_ = orientation;
+        }
 
+        bool endedAtMarker = false;  // the marker just read ended the header, not a segment
         for (;;) {
             CurMarker = NextMarker();
             if (SrcFile.atEnd())
                 return outcome;  // out of data: 0
-            if (CurMarker == M_SOS || CurMarker == M_EOI)
+            if (CurMarker == M_SOS || CurMarker == M_EOI) {
+                endedAtMarker = true;
                 break;
+            }
             if (!(standsAlone(CurMarker) && SrcFile.peek()[0] != 0xFF))
                 DoSegment();
             progress_.setProgressPosition(SrcFile.position());
@@ -184,6 +327,11 @@ PassOutcome JpegPass::OptJPG()
                 break;
         }
 
+        std::int64_t end = SrcFile.size();
+        if (options_.removeTrailer) {
+            end = PictureEnd(endedAtMarker ? SrcFile.position() - 2 : SrcFile.position());
+            JunkCount += SrcFile.size() - end;
+        }
         outcome.result = JunkCount;
         if (JunkCount == 1) {
             // Nothing to remove: the copy is left unfinished and not even
@@ -193,7 +341,7 @@ PassOutcome JpegPass::OptJPG()
         }
         if (!SrcFile.atEnd()) {
             outcome.result = JunkCount - 1;
-            CopyRest();
+            CopyRest(end);
         }
         TmpFile.flush();
     } catch (const IoError&) {

@@ -15,7 +15,8 @@ namespace {
 
 QByteArray startUpSettings(const QString& lastDir)
 {
-    return "[QX]\nLeft=193\nTop=113\nOnTop=1\nReport=0\nReportDir=0\nLastDir=" + lastDir.toUtf8() + "\nSync=0\n";
+    return "[QX]\nLeft=193\nTop=113\nOnTop=1\nReport=0\nReportDir=0\nLastDir=" + lastDir.toUtf8() +
+           "\nSync=0\nKeepOrientation=0\nKeepIcc=0\nKeepDates=0\nRemoveTrailer=0\n";
 }
 
 }  // namespace
@@ -94,7 +95,8 @@ private slots:
         QCOMPARE(contentOf(f.settingsFile),
                  "; kept\n[Other]\nLeft=1\n[QX]\nExtra=keep me\nOnTop=0\nLeft=40\nTop=50\nReport=0\nReportDir=1\n"
                  "LastDir="
-                     + last.toUtf8() + "\nSync=0\n\n[Tail]\nx=y\n");
+                     + last.toUtf8() + "\nSync=0\nKeepOrientation=0\nKeepIcc=0\nKeepDates=0\nRemoveTrailer=0\n\n"
+                                       "[Tail]\nx=y\n");
     }
 
     // A key added after the first six: off in a file written before it was there.

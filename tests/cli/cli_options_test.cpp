@@ -16,6 +16,24 @@ TEST(CliOptions, ReadsOptionsAndOperandsInAnyOrder)
     EXPECT_EQ(options->operands, (std::vector<std::string>{"a.jpg", "-", "b.gif"}));
 }
 
+// Each keep option sets its own flag and no other.
+TEST(CliOptions, KeepOptionsAreOffUnlessGiven)
+{
+    const std::vector<std::pair<std::string, bool CliOptions::*>> flags = {
+        {"--keep-orientation", &CliOptions::keepOrientation},
+        {"--keep-icc", &CliOptions::keepIcc},
+        {"--keep-dates", &CliOptions::keepDates},
+        {"--remove-trailer", &CliOptions::removeTrailer},
+    };
+    for (const auto& [given, _] : flags) {
+        std::string error;
+        const auto options = parseCliOptions({given, "a.jpg"}, error);
+        ASSERT_TRUE(options) << error;
+        for (const auto& [name, flag] : flags)
+            EXPECT_EQ(options.value().*flag, name == given) << given << " set " << name;
+    }
+}
+
 TEST(CliOptions, DoubleDashEndsTheOptions)
 {
     std::string error;

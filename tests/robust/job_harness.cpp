@@ -29,10 +29,10 @@ bool JobRun::reportedCleaned() const
     return std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("Del: ", 0) == 0; });
 }
 
-JobRun cleanOnce(FileSystem& fileSystem, const fs::path& workDir, const std::string& path)
+JobRun cleanOnce(FileSystem& fileSystem, const fs::path& workDir, const std::string& path, JobOptions options)
 {
     WorkingDirectory cwd(workDir);
-    FileCleaner cleaner(fileSystem);
+    FileCleaner cleaner(fileSystem, options);
     NoProgress progress;
     JobRun run;
     try {

@@ -4,6 +4,7 @@
 // whole.
 #pragma once
 
+#include "file_cleaner.h"
 #include "file_system.h"
 #include "memory_file.h"
 #include "temp_dir.h"
@@ -49,7 +50,8 @@ struct JobRun {
 
 // One list-run step as the runs make it: the open check, then the job, with
 // workDir as the working directory.
-JobRun cleanOnce(FileSystem& fileSystem, const std::filesystem::path& workDir, const std::string& path);
+JobRun cleanOnce(FileSystem& fileSystem, const std::filesystem::path& workDir, const std::string& path,
+                 JobOptions options = {});
 
 // A corpus file as it is and as a complete, unhindered job leaves it.
 struct Reference {

@@ -1,5 +1,7 @@
 #include "fixtures.h"
 
+#include <algorithm>
+
 namespace rizuvor::test::jpeg {
 
 Bytes marker(std::uint8_t code)
@@ -63,6 +65,106 @@ Bytes baselineWith(const Bytes& afterJfif)
 Bytes baseline()
 {
     return baselineWith({});
+}
+
+namespace {
+
+// Writes TIFF numbers in one byte order.
+struct TiffWriter {
+    bool big;
+    Bytes bytes;
+    void u16(std::uint16_t v)
+    {
+        bytes.push_back(static_cast<std::uint8_t>(big ? v >> 8 : v));
+        bytes.push_back(static_cast<std::uint8_t>(big ? v : v >> 8));
+    }
+    void u32(std::uint32_t v)
+    {
+        u16(static_cast<std::uint16_t>(big ? v >> 16 : v));
+        u16(static_cast<std::uint16_t>(big ? v : v >> 16));
+    }
+    void entry(std::uint16_t tag, std::uint16_t type, std::uint32_t count, std::uint32_t value)
+    {
+        u16(tag);
+        u16(type);
+        u32(count);
+        if (type == 3 && count == 1) {
+            u16(static_cast<std::uint16_t>(value));
+            u16(0);
+        } else {
+            u32(value);
+        }
+    }
+};
+
+}  // namespace
+
+Bytes exifPayload(bool bigEndian, std::optional<std::uint16_t> orientation)
+{
+    // IFD0 at 8; its entries, then the strings, the GPS IFD and IFD1 after it.
+    const std::uint16_t entries = orientation ? 4 : 3;
+    const std::uint32_t ifd0End = 8 + 2 + 12u * entries + 4;
+    const std::string make = "Camera maker";
+    const std::string model = "Model 7";
+    const std::uint32_t makeAt = ifd0End;
+    const std::uint32_t modelAt = makeAt + static_cast<std::uint32_t>(make.size() + 1);
+    const std::uint32_t gpsAt = modelAt + static_cast<std::uint32_t>(model.size() + 1);
+    const std::uint32_t ifd1At = gpsAt + 2 + 12 + 4;
+    TiffWriter w{bigEndian, {}};
+    w.bytes = bigEndian ? ascii("MM") : ascii("II");
+    w.u16(42);
+    w.u32(8);
+    w.u16(entries);
+    w.entry(0x010F, 2, static_cast<std::uint32_t>(make.size() + 1), makeAt);
+    w.entry(0x0110, 2, static_cast<std::uint32_t>(model.size() + 1), modelAt);
+    if (orientation)
+        w.entry(0x0112, 3, 1, *orientation);
+    w.entry(0x8825, 4, 1, gpsAt);
+    w.u32(ifd1At);
+    w.bytes = w.bytes + ascii(make) + Bytes{0} + ascii(model) + Bytes{0};
+    w.u16(1);
+    w.entry(0x0001, 2, 2, bigEndian ? 0x4E000000 : 0x0000004E);  // GPSLatitudeRef "N"
+    w.u32(0);
+    w.u16(1);
+    w.entry(0x0103, 3, 1, 6);  // IFD1: a JPEG thumbnail's compression
+    w.u32(0);
+    return ascii("Exif") + Bytes{0, 0} + w.bytes;
+}
+
+Bytes exifSegment(bool bigEndian, std::optional<std::uint16_t> orientation)
+{
+    return segment(0xE1, exifPayload(bigEndian, orientation));
+}
+
+Bytes orientationOnly(bool bigEndian, std::uint16_t orientation)
+{
+    TiffWriter w{bigEndian, {}};
+    w.bytes = bigEndian ? ascii("MM") : ascii("II");
+    w.u16(42);
+    w.u32(8);
+    w.u16(1);
+    w.entry(0x0112, 3, 1, orientation);
+    w.u32(0);
+    return segment(0xE1, ascii("Exif") + Bytes{0, 0} + w.bytes);
+}
+
+Bytes iccChunks(const Bytes& profile, std::size_t chunkSize)
+{
+    const std::size_t count = (profile.size() + chunkSize - 1) / chunkSize;
+    Bytes chunks;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto from = profile.begin() + static_cast<long>(i * chunkSize);
+        const auto to = profile.begin() + static_cast<long>(std::min(profile.size(), (i + 1) * chunkSize));
+        chunks = chunks + segment(0xE2, ascii("ICC_PROFILE") + Bytes{0, static_cast<std::uint8_t>(i + 1),
+                                                                      static_cast<std::uint8_t>(count)} +
+                                            Bytes(from, to));
+    }
+    return chunks;
+}
+
+Bytes mpfSegment()
+{
+    return segment(0xE2, ascii("MPF") + Bytes{0} + ascii("MM") + Bytes{0, 42, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0});
 }
 
 }  // namespace rizuvor::test::jpeg

@@ -5,6 +5,7 @@
 #include "memory_file.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace rizuvor::test::jpeg {
 
@@ -25,6 +26,19 @@ Bytes eoi();
 Bytes baseline();
 // A baseline file with extra bytes spliced in after the JFIF segment.
 Bytes baselineWith(const Bytes& afterJfif);
+
+// An EXIF payload ("Exif\0\0" and TIFF) as cameras write it: IFD0 with Make,
+// Model, Orientation (when given) and a GPS IFD pointer, then a GPS IFD and
+// a second IFD for a thumbnail; in either byte order.
+Bytes exifPayload(bool bigEndian, std::optional<std::uint16_t> orientation);
+// The APP1 segment of it.
+Bytes exifSegment(bool bigEndian, std::optional<std::uint16_t> orientation);
+// The minimal APP1 segment the keep-orientation option writes.
+Bytes orientationOnly(bool bigEndian, std::uint16_t orientation);
+// An ICC profile split into APP2 "ICC_PROFILE" chunks of at most chunkSize.
+Bytes iccChunks(const Bytes& profile, std::size_t chunkSize);
+// An APP2 "MPF" segment, as phones write to index a second picture.
+Bytes mpfSegment();
 
 }  // namespace rizuvor::test::jpeg
 

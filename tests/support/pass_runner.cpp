@@ -28,17 +28,17 @@ PassRun runPass(const Bytes& source, RunPass runPassOn)
 
 }  // namespace
 
-PassRun runJpegPass(const Bytes& source)
+PassRun runJpegPass(const Bytes& source, StripOptions options)
 {
-    return runPass(source, [](Stream& src, Stream& tmp, ProgressSink& progress) {
-        return JpegPass(src, tmp, progress).OptJPG();
+    return runPass(source, [options](Stream& src, Stream& tmp, ProgressSink& progress) {
+        return JpegPass(src, tmp, progress, options).OptJPG();
     });
 }
 
-PassRun runGifPass(const Bytes& source)
+PassRun runGifPass(const Bytes& source, StripOptions options)
 {
-    return runPass(source, [](Stream& src, Stream& tmp, ProgressSink& progress) {
-        const PassOutcome outcome = GifPass(src, tmp, progress).OptGIF();
+    return runPass(source, [options](Stream& src, Stream& tmp, ProgressSink& progress) {
+        const PassOutcome outcome = GifPass(src, tmp, progress, options).OptGIF();
         CutSource(src, outcome);
         return outcome;
     });

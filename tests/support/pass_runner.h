@@ -4,6 +4,7 @@
 #include "memory_file.h"
 #include "pass_outcome.h"
 #include "progress_sink.h"
+#include "strip_options.h"
 
 #include <vector>
 
@@ -25,9 +26,9 @@ struct PassRun {
     RecordingProgress progress;
 };
 
-PassRun runJpegPass(const Bytes& source);
+PassRun runJpegPass(const Bytes& source, StripOptions options = {});
 // The GIF pass as the job runs it: the source cut after the pass when the
 // copy does not replace it.
-PassRun runGifPass(const Bytes& source);
+PassRun runGifPass(const Bytes& source, StripOptions options = {});
 
 }  // namespace rizuvor::test

@@ -197,6 +197,84 @@ TEST(Walk, PassesHiddenAndSystemFoldersBy)
     EXPECT_EQ(shownAttributes(dir.path() / "hidden.jpg"), FILE_ATTRIBUTE_HIDDEN);
 }
 
+FILETIME fileTime(int year)
+{
+    SYSTEMTIME day{};
+    day.wYear = static_cast<WORD>(year);
+    day.wMonth = 6;
+    day.wDay = 15;
+    day.wHour = 12;
+    FILETIME time{};
+    ::SystemTimeToFileTime(&day, &time);
+    return time;
+}
+
+struct Times {
+    FILETIME created, accessed, modified;
+};
+
+Times timesOf(const fs::path& path)
+{
+    Times times{};
+    HANDLE file = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ::GetFileTime(file, &times.created, &times.accessed, &times.modified);
+    ::CloseHandle(file);
+    return times;
+}
+
+bool underWine()
+{
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+}
+
+bool operator==(const FILETIME& a, const FILETIME& b)
+{
+    return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
+}
+
+// A cleaned file was made when the file was: it is the same file. Its
+// modification and last read are kept when asked for, and are new
+// otherwise.
+TEST(Times, CreationAlwaysTheOthersWhenAsked)
+{
+    for (const bool keepDates : {false, true}) {
+        SCOPED_TRACE(keepDates ? "keeping dates" : "not keeping dates");
+        TempDir dir;
+        WorkingDirectory cwd(dir.path());
+        const fs::path path = dir.path() / "picture.jpg";
+        writeFile(path, dirtyJpeg());
+        const Times old{fileTime(2001), fileTime(2003), fileTime(2002)};
+        {
+            HANDLE file = ::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_TRUE(::SetFileTime(file, &old.created, &old.accessed, &old.modified));
+            ::CloseHandle(file);
+        }
+        // Wine on a Linux file system keeps no time of making: that part is
+        // not shown there.
+        const bool keepsCreation = timesOf(path).created == old.created;
+
+        Win32FileSystem files;
+        FileCleaner cleaner(files, {.keepDates = keepDates});
+        OpenCheck check = cleaner.CanOpen(path.string());
+        ASSERT_TRUE(check) << skipText(check.skip);
+        NoProgress progress;
+        ASSERT_TRUE(cleaner.CleanFile(std::move(*check.file), progress).replaced);
+        const Times now = timesOf(path);
+        if (keepsCreation) {
+            EXPECT_TRUE(now.created == old.created);
+        }
+        EXPECT_EQ(now.modified == old.modified, keepDates);
+        // Under Wine the last read comes back as the time of the job even
+        // when kept (the copy is given it with SetFileTime before the
+        // rename, as the modification, which is kept); not shown there.
+        if (!underWine()) {
+            EXPECT_EQ(now.accessed == old.accessed, keepDates);
+        }
+    }
+}
+
 // A second lock on a folder, by another spelling of its path, waits for the
 // first to go.
 TEST(FolderLock, IsTakenInTurns)

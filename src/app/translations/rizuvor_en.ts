@@ -148,6 +148,42 @@ the Rizuvor team</translation>
         <translation>Each cleaned file is on the disk before the next one is taken:
 after a power failure a file is the original or the cleaned one (slower)</translation>
     </message>
+    <message>
+        <source>Сохранять ориентацию</source>
+        <translation>Keep the orientation</translation>
+    </message>
+    <message>
+        <source>Снимок, повёрнутый по EXIF, сохраняет только тег ориентации</source>
+        <translation>A photo turned by its EXIF keeps only the orientation tag</translation>
+    </message>
+    <message>
+        <source>Сохранять цветовой профиль</source>
+        <translation>Keep the colour profile</translation>
+    </message>
+    <message>
+        <source>Без профиля ICC снимки в Display P3 или Adobe RGB теряют цвета</source>
+        <translation>Without their ICC profile, photos in Display P3 or Adobe RGB lose their colours</translation>
+    </message>
+    <message>
+        <source>Сохранять дату изменения</source>
+        <translation>Keep the modification date</translation>
+    </message>
+    <message>
+        <source>Очищенный файл сохраняет время изменения и доступа</source>
+        <translation>A cleaned file keeps its modification and access times</translation>
+    </message>
+    <message>
+        <source>Удалять данные после изображения</source>
+        <translation>Remove the data after the picture</translation>
+    </message>
+    <message>
+        <source>Всё, что стоит в JPEG после конца изображения.
+Там бывают нужные другим программам карты усиления HDR,
+карты глубины, второй кадр MPO</source>
+        <translation>Whatever follows the end of a JPEG&apos;s picture.
+It may hold what other programs need: HDR gain maps,
+depth maps, the second frame of an MPO</translation>
+    </message>
 </context>
 <context>
     <name>RunErrors</name>
