@@ -16,7 +16,7 @@ STRESS_FUZZ_SECONDS ?= 900
 # The engine and its tests under AddressSanitizer and UndefinedBehaviorSanitizer
 # (the window's tests run in the plain build only).
 SANITIZE     = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
-ENGINE_TESTS = strip clean cli robust
+ENGINE_TESTS = strip explain clean cli robust
 
 # What the benchmark runs; the tests are not built for it.
 BENCH_TARGETS = rizuvor-cli rizuvor-limit rizuvor-bench-corpus rizuvor-window-driver

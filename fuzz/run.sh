@@ -22,7 +22,7 @@ cmake --build "$build" -j "$jobs"
 mkdir -p "$build/artifacts"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-for target in jpeg_pass_fuzzer gif_pass_fuzzer clean_job_fuzzer; do
+for target in jpeg_pass_fuzzer gif_pass_fuzzer clean_job_fuzzer explain_fuzzer; do
   regressions=("$here/regressions/$target"/*)
   if [ -e "${regressions[0]}" ]; then
     echo "== $target: replaying ${#regressions[@]} kept inputs"

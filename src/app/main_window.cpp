@@ -11,6 +11,7 @@
 #include "escaped_name.h"
 #include "link_label.h"
 #include "list_run.h"
+#include "piece_texts.h"
 #include "profile_file.h"
 #include "program_info.h"
 #include "report_pane.h"
@@ -169,6 +170,9 @@ QWidget* TfrmQX::createMainPage()
 
     cbReport = new QCheckBox(tr(kReport), page);
     cbReport->setObjectName(QStringLiteral("cbReport"));
+    cbDetailed = new QCheckBox(tr(kDetailed), page);
+    cbDetailed->setObjectName(QStringLiteral("cbDetailed"));
+    cbDetailed->setToolTip(tr(kDetailedHint));
     cbOnTop = new QCheckBox(tr(kOnTop), page);
     cbOnTop->setObjectName(QStringLiteral("cbOnTop"));
     cbOnTop->setChecked(WindowSettings().onTop);
@@ -203,7 +207,12 @@ QWidget* TfrmQX::createMainPage()
     controls->setColumnMinimumWidth(2, 12);
     controls->addWidget(btnExit, 0, 3);
     controls->addWidget(bbtnMinTray, 0, 4);
-    controls->addWidget(cbReport, 1, 0, 1, 2);
+    auto* reportOptions = new QHBoxLayout;
+    reportOptions->setSpacing(6);
+    reportOptions->addWidget(cbReport);
+    reportOptions->addWidget(cbDetailed);
+    reportOptions->addStretch(1);
+    controls->addLayout(reportOptions, 1, 0, 1, 3);
     controls->addWidget(cbOnTop, 1, 3, 1, 2);
 
     auto* counters = new QVBoxLayout;
@@ -353,7 +362,8 @@ void TfrmQX::setTabOrders()
     QWidget::setTabOrder(btnExit, bbtnMinTray);
     QWidget::setTabOrder(bbtnMinTray, cbOnTop);
     QWidget::setTabOrder(cbOnTop, cbReport);
-    QWidget::setTabOrder(cbReport, btnStart);
+    QWidget::setTabOrder(cbReport, cbDetailed);
+    QWidget::setTabOrder(cbDetailed, btnStart);
     QWidget::setTabOrder(btnStart, reQX);
     // Directory page: chooser, start, file types, drives, report.
     QWidget::setTabOrder(DirectoryListBox, btnDir);
@@ -397,6 +407,7 @@ void TfrmQX::readSettings()
     current.keepIcc = cbKeepIcc->isChecked();
     current.keepDates = cbKeepDates->isChecked();
     current.removeTrailer = cbRemoveTrailer->isChecked();
+    current.detailed = cbDetailed->isChecked();
 
     const WindowSettings read = readWindowSettings(settingsFile_, current);
     placeClientArea(QPoint(read.left, read.top));
@@ -409,6 +420,7 @@ void TfrmQX::readSettings()
     cbKeepIcc->setChecked(read.keepIcc);
     cbKeepDates->setChecked(read.keepDates);
     cbRemoveTrailer->setChecked(read.removeTrailer);
+    cbDetailed->setChecked(read.detailed);
 }
 
 void TfrmQX::FormCloseQuery()
@@ -427,6 +439,7 @@ void TfrmQX::FormCloseQuery()
     settings.keepIcc = cbKeepIcc->isChecked();
     settings.keepDates = cbKeepDates->isChecked();
     settings.removeTrailer = cbRemoveTrailer->isChecked();
+    settings.detailed = cbDetailed->isChecked();
     try {
         writeWindowSettings(settingsFile_, settings);
     } catch (const ProfileWriteError&) {
@@ -475,6 +488,14 @@ void TfrmQX::runStarted(rizuvor::RunKind kind)
 void TfrmQX::reportLine(const std::string& line)
 {
     reQX->appendLine(fromEngine(line));
+}
+
+void TfrmQX::fileExplained(const std::string&, const rizuvor::JobResult& result)
+{
+    const rizuvor::UiLanguage language =
+        windowSpeaksEnglish() ? rizuvor::UiLanguage::English : rizuvor::UiLanguage::Russian;
+    for (const rizuvor::ExplainedPiece& piece : result.explanation->pieces)
+        reQX->appendLine(QStringLiteral("  ") + QString::fromStdString(rizuvor::pieceLine(piece, language)));
 }
 
 void TfrmQX::fileSkipped(const std::string& path, const rizuvor::Skip& skip, bool)
@@ -643,13 +664,14 @@ void TfrmQX::btnOpenClick()
     DirectoryListBox->setDirectory(openDialogInitialDir_);
 }
 
-rizuvor::JobOptions TfrmQX::jobOptions() const
+rizuvor::JobOptions TfrmQX::jobOptions(bool report) const
 {
     return {.synced = cbSync->isChecked(),
             .keepDates = cbKeepDates->isChecked(),
             .strip = {.keepOrientation = cbKeepOrientation->isChecked(),
                       .keepIcc = cbKeepIcc->isChecked(),
-                      .removeTrailer = cbRemoveTrailer->isChecked()}};
+                      .removeTrailer = cbRemoveTrailer->isChecked()},
+            .explained = report && cbDetailed->isChecked()};
 }
 
 void TfrmQX::btnStartClick()
@@ -658,7 +680,7 @@ void TfrmQX::btnStartClick()
     files.reserve(FileList.size());
     for (const QString& path : FileList)
         files.push_back(toEnginePath(path));
-    cleaner_.setOptions(jobOptions());
+    cleaner_.setOptions(jobOptions(cbReport->isChecked()));
     runGuarded(rizuvor::texts::kFilesFailed,
                [&] { rizuvor::runFileList(cleaner_, state_, *this, std::move(files), cbReport->isChecked()); });
 }
@@ -666,7 +688,7 @@ void TfrmQX::btnStartClick()
 void TfrmQX::btnDirClick()
 {
     const std::string root = toEnginePath(DirectoryListBox->directory());
-    cleaner_.setOptions(jobOptions());
+    cleaner_.setOptions(jobOptions(cbReportDir->isChecked()));
     runGuarded(rizuvor::texts::kDirsFailed, [&] {
         rizuvor::runDirectoryWalk(cleaner_, fileSystem_, state_, *this, root, cbReportDir->isChecked());
     });

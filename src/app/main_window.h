@@ -62,6 +62,8 @@ public:
     // The runs' view of the window.
     void runStarted(rizuvor::RunKind kind) override;
     void reportLine(const std::string& line) override;
+    // The file's pieces under its line, when "подробно" is on.
+    void fileExplained(const std::string& path, const rizuvor::JobResult& result) override;
     // Listed in the report, when it is on, after the files' lines.
     void fileSkipped(const std::string& path, const rizuvor::Skip& skip, bool named) override;
     void countersChanged(std::int64_t found, std::int64_t cleaned) override;
@@ -123,8 +125,9 @@ private:
     void runGuarded(const char* failedStatus, Run run);
     // Puts the idle text back into the status line a while later.
     void armStatusTimer();
-    // What the check boxes ask of the next run's jobs.
-    rizuvor::JobOptions jobOptions() const;
+    // What the check boxes ask of the next run's jobs; report: the run's
+    // report box, without which "подробно" asks nothing.
+    rizuvor::JobOptions jobOptions(bool report) const;
     // The error that ended a run, in the window's words.
     QString failureText(const rizuvor::RunSummary& summary) const;
 
@@ -165,6 +168,7 @@ private:
     QCheckBox* cbKeepIcc = nullptr;
     QCheckBox* cbKeepDates = nullptr;
     QCheckBox* cbRemoveTrailer = nullptr;
+    QCheckBox* cbDetailed = nullptr;
 
     QString settingsFile_;
     QString openDialogInitialDir_;

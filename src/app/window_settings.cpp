@@ -19,6 +19,7 @@ const QString kKeepOrientation = QStringLiteral("KeepOrientation");
 const QString kKeepIcc = QStringLiteral("KeepIcc");
 const QString kKeepDates = QStringLiteral("KeepDates");
 const QString kRemoveTrailer = QStringLiteral("RemoveTrailer");
+const QString kDetailed = QStringLiteral("Detailed");
 
 }  // namespace
 
@@ -37,6 +38,7 @@ WindowSettings readWindowSettings(const QString& fileName, const WindowSettings&
     settings.keepIcc = file.readBool(kSection, kKeepIcc, current.keepIcc);
     settings.keepDates = file.readBool(kSection, kKeepDates, current.keepDates);
     settings.removeTrailer = file.readBool(kSection, kRemoveTrailer, current.removeTrailer);
+    settings.detailed = file.readBool(kSection, kDetailed, current.detailed);
     return settings;
 }
 
@@ -56,4 +58,5 @@ void writeWindowSettings(const QString& fileName, const WindowSettings& settings
     file.writeBool(kSection, kKeepIcc, settings.keepIcc);
     file.writeBool(kSection, kKeepDates, settings.keepDates);
     file.writeBool(kSection, kRemoveTrailer, settings.removeTrailer);
+    file.writeBool(kSection, kDetailed, settings.detailed);
 }

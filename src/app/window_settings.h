@@ -20,6 +20,7 @@ struct WindowSettings {
     bool keepIcc = false;
     bool keepDates = false;
     bool removeTrailer = false;
+    bool detailed = false;  // the report lists each file's pieces
 };
 
 // Each key missing or unreadable keeps the value it has in current.

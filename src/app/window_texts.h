@@ -41,6 +41,10 @@ inline constexpr char kRemoveTrailerHint[] = QT_TRANSLATE_NOOP("TfrmQX",
                                                                "Всё, что стоит в JPEG после конца изображения.\n"
                                                                "Там бывают нужные другим программам карты усиления HDR,\n"
                                                                "карты глубины, второй кадр MPO");
+inline constexpr char kDetailed[] = QT_TRANSLATE_NOOP("TfrmQX", "подробно");
+inline constexpr char kDetailedHint[] = QT_TRANSLATE_NOOP("TfrmQX",
+                                                          "В отчёте под строкой каждого файла — части, которые он теряет:\n"
+                                                          "вид, размер и что в них (для обеих обработок)");
 inline constexpr char kFilesReceived[] = QT_TRANSLATE_NOOP("TfrmQX", " файлов полученно");
 inline constexpr char kFilesDropped[] = QT_TRANSLATE_NOOP("TfrmQX", " файлов полученно (Drag&Drop)");
 

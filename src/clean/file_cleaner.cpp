@@ -1,5 +1,6 @@
 #include "file_cleaner.h"
 
+#include "file_pieces.h"
 #include "gif_pass.h"
 #include "io_error.h"
 #include "jpeg_pass.h"
@@ -173,12 +174,18 @@ JobResult FileCleaner::CleanFile(CandidateFile file, ProgressSink& progress)
     result.size = source.size();
     result.readOnly = file.readOnly;
 
-    PassOutcome outcome = GifPass(source, copy, progress, options_.strip).OptGIF();
+    std::optional<PieceRecorder> pieces;
+    if (options_.explained)
+        pieces.emplace();
+    PieceLog* log = pieces ? &*pieces : nullptr;
+    PassOutcome outcome = GifPass(source, copy, progress, options_.strip, log).OptGIF();
     if (outcome.result < 1) {
         source.seek(0);
-        outcome = JpegPass(source, copy, progress, options_.strip).OptJPG();
+        outcome = JpegPass(source, copy, progress, options_.strip, log).OptJPG();
     }
     temp.raiseFailure();
+    if (pieces)
+        result.explanation = explainPieces(source, *pieces, outcome, options_.strip);
     result.IsJpeg = outcome.isJpeg;
     result.PassResult = outcome.result;
     result.replaced = outcome.replacesSource();

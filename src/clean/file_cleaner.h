@@ -29,6 +29,8 @@ struct JobOptions {
     bool keepDates = false;
     // What the passes keep, and whether they take what follows a JPEG.
     StripOptions strip = {};
+    // Each result tells, piece by piece, what the file loses.
+    bool explained = false;
 };
 
 class FileCleaner {

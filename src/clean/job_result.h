@@ -2,9 +2,11 @@
 // totals and reports it.
 #pragma once
 
+#include "file_pieces.h"
 #include "file_system.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace rizuvor {
@@ -16,6 +18,8 @@ struct JobResult {
     bool replaced = false;        // by its cleaned copy; in a dry run, would be
     std::int64_t size = 0;        // before cleaning
     bool readOnly = false;        // a dry run's file that a real run would skip
+    // What the file loses, piece by piece: when the job was asked for it.
+    std::optional<FileExplanation> explanation;
 };
 
 // Follows the path in a dry run's report line for a file that a real run

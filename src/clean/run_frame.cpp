@@ -21,6 +21,8 @@ void takeResult(RunState& state, RunView& view, const JobResult& result, const s
         return;
     if (const std::string line = reportLine(result, path); !line.empty())
         view.reportLine(line);
+    if (result.explanation)
+        view.fileExplained(path, result);
 }
 
 void endRun(FileCleaner& cleaner, RunState& state, RunView& view, RunKind kind, RunEnd end,

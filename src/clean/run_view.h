@@ -4,6 +4,7 @@
 // it ended. Between two files it asks whether to stop.
 #pragma once
 
+#include "job_result.h"
 #include "progress_sink.h"
 #include "skip.h"
 
@@ -51,6 +52,9 @@ public:
     virtual void runStarted(RunKind kind) = 0;
     // A file's report line, when the report is on.
     virtual void reportLine(const std::string& line) = 0;
+    // Each file the job handled, after its report line, when the report is
+    // on and the job explains what the files lose (result.explanation).
+    virtual void fileExplained(const std::string& path, const JobResult& result) = 0;
     // A path the run could not clean, and why: with named, one the user gave
     // (an entry of the list, the walk's folder); otherwise one the walk found.
     virtual void fileSkipped(const std::string& path, const Skip& skip, bool named) = 0;

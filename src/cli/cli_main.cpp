@@ -51,20 +51,28 @@ int cliMain(const std::vector<std::string>& arguments)
     installStopSignals();
     NativeFileSystem fs;
     RunState state;
+    // JSON carries the pieces too; either is a report.
+    const bool explained = options->explain || options->json;
+    const bool report = options->report || explained;
+    const CliReport reportForm =
+        options->json ? CliReport::Json : options->explain ? CliReport::Explained : CliReport::Lines;
     FileCleaner cleaner(fs, {.dryRun = options->dryRun,
                              .synced = options->synced,
                              .keepDates = options->keepDates,
                              .strip = {.keepOrientation = options->keepOrientation,
                                        .keepIcc = options->keepIcc,
-                                       .removeTrailer = options->removeTrailer}});
+                                       .removeTrailer = options->removeTrailer},
+                             .explained = explained});
     CliView view(options->allFiles ? FileTypeChoice::AllFiles : FileTypeChoice::ImageTypes, stdout, stderr,
-                 errorsOnTerminal());
-    if (uiLanguageFromEnvironment() == UiLanguage::English)
+                 errorsOnTerminal(), reportForm);
+    view.setDryRun(options->dryRun);
+    const UiLanguage language = uiLanguageFromEnvironment();
+    view.setLanguage(language);
+    if (language == UiLanguage::English)
         view.setTranslation(englishText);
-    const RunEnd end =
-        walk ? runDirectoryWalk(cleaner, fs, state, view, options->operands.front(), options->report,
-                                options->followLinks)
-             : runFileList(cleaner, state, view, options->operands, options->report);
+    const RunEnd end = walk ? runDirectoryWalk(cleaner, fs, state, view, options->operands.front(), report,
+                                               options->followLinks)
+                            : runFileList(cleaner, state, view, options->operands, report);
     return end == RunEnd::Failed || view.namedPathSkipped() ? 1 : 0;
 }
 

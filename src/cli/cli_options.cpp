@@ -3,8 +3,9 @@
 namespace rizuvor {
 
 const char kCliUsage[] =
-    "Usage: rizuvor-cli [--report] [--dry-run] [--sync] [KEEP...] FILE...\n"
-    "       rizuvor-cli [--report] [--dry-run] [--sync] [KEEP...] [--all-files] [--follow-links] DIR\n"
+    "Usage: rizuvor-cli [--report] [--explain] [--json] [--dry-run] [--sync] [KEEP...] FILE...\n"
+    "       rizuvor-cli [--report] [--explain] [--json] [--dry-run] [--sync] [KEEP...] [--all-files]\n"
+    "                   [--follow-links] DIR\n"
     "\n"
     "Removes from JPEG and GIF files the bytes that are not the picture: EXIF,\n"
     "XMP, IPTC and other APPn segments, comments, application extensions, stray\n"
@@ -21,6 +22,16 @@ const char kCliUsage[] =
     "                  file from which N bytes were removed, \"none - PATH\" for a\n"
     "                  file left as it was; files that are neither JPEG nor GIF get\n"
     "                  no line, except those under 14 bytes, which get \"none\"\n"
+    "  --explain       as --report, and under each file's line the pieces it loses,\n"
+    "                  by kind and size: \"APP1 Exif 12,034 bytes (GPS position,\n"
+    "                  camera \"...\", thumbnail)\", \"COM 41 bytes\", \"stray bytes 4\",\n"
+    "                  \"after the GIF trailer 120 bytes\"; a piece that stays in the\n"
+    "                  file ends in \"[stays]\", one a KEEP option would keep or take\n"
+    "                  says so. With --dry-run: what would go; without: what went\n"
+    "  --json          instead of the report, one JSON object a line per file: path,\n"
+    "                  format, replaced, would_replace, bytes_removed and the pieces\n"
+    "                  (kind, code, name, offset, size, removed, detail); the summary\n"
+    "                  goes to standard error then\n"
     "  --all-files     with DIR: hand every file to the cleaner, not only images\n"
     "  --follow-links  with DIR: clean the files that links in the tree lead to\n"
     "                  (they may lie outside it); by default links are skipped\n"
@@ -75,6 +86,10 @@ std::optional<CliOptions> parseCliOptions(const std::vector<std::string>& args, 
             options.followLinks = true;
         } else if (arg == "--sync") {
             options.synced = true;
+        } else if (arg == "--explain") {
+            options.explain = true;
+        } else if (arg == "--json") {
+            options.json = true;
         } else if (arg == "--keep-orientation") {
             options.keepOrientation = true;
         } else if (arg == "--keep-icc") {

@@ -13,6 +13,8 @@ struct CliOptions {
     bool dryRun = false;
     bool followLinks = false;
     bool synced = false;
+    bool explain = false;
+    bool json = false;
     bool keepOrientation = false;
     bool keepIcc = false;
     bool keepDates = false;

@@ -1,27 +1,50 @@
 #include "cli_view.h"
 
 #include "console.h"
+#include "json_line.h"
+#include "piece_texts.h"
 #include "summary.h"
 
 namespace rizuvor {
 namespace {
+
+// A piece's line stands under its file's.
+constexpr char kPieceIndent[] = "  ";
 
 constexpr auto kQuietStart = std::chrono::milliseconds(500);
 constexpr auto kRedrawEvery = std::chrono::milliseconds(100);
 
 }  // namespace
 
-CliView::CliView(FileTypeChoice fileTypes, std::FILE* out, std::FILE* err, bool showProgress)
-    : fileTypes_(fileTypes), out_(out), err_(err), showProgress_(showProgress),
+CliView::CliView(FileTypeChoice fileTypes, std::FILE* out, std::FILE* err, bool showProgress, CliReport report)
+    : fileTypes_(fileTypes), out_(out), err_(err), showProgress_(showProgress), report_(report),
       started_(std::chrono::steady_clock::now()), lastDraw_(started_)
 {
 }
 
 void CliView::reportLine(const std::string& line)
 {
+    if (report_ == CliReport::Json)
+        return;
     clearProgress();
     std::fputs(shown(line).c_str(), out_);
     std::fputc('\n', out_);
+    std::fflush(out_);
+}
+
+void CliView::fileExplained(const std::string& path, const JobResult& result)
+{
+    clearProgress();
+    if (report_ == CliReport::Json) {
+        std::fputs(jsonLine(path, result, dryRun_).c_str(), out_);
+        std::fputc('\n', out_);
+    } else if (report_ == CliReport::Explained) {
+        for (const ExplainedPiece& piece : result.explanation->pieces) {
+            std::fputs(kPieceIndent, out_);
+            std::fputs(pieceLine(piece, language_).c_str(), out_);
+            std::fputc('\n', out_);
+        }
+    }
     std::fflush(out_);
 }
 
@@ -79,11 +102,13 @@ void CliView::clearProgress()
 void CliView::runEnded(RunKind kind, const RunSummary& summary)
 {
     clearProgress();
+    // Standard output of a JSON report holds nothing but its objects.
+    std::FILE* summaryTo = report_ == CliReport::Json ? err_ : out_;
     for (const std::string& line : summary.lines) {
-        std::fputs(shown(line).c_str(), out_);
-        std::fputc('\n', out_);
+        std::fputs(shown(line).c_str(), summaryTo);
+        std::fputc('\n', summaryTo);
     }
-    std::fflush(out_);
+    std::fflush(summaryTo);
     std::fprintf(err_, "%s\n%s\n", shown(foundCaption(summary.found)).c_str(),
                  shown(cleanedCaption(summary.cleaned)).c_str());
     if (summary.end == RunEnd::Failed) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "run_view.h"
+#include "ui_language.h"
 
 #include <chrono>
 #include <cstdio>
@@ -11,17 +12,32 @@
 
 namespace rizuvor {
 
+// How the report reaches standard output.
+enum class CliReport {
+    Lines,      // a report line per file
+    Explained,  // a report line per file, each piece the file loses under it
+    Json,       // one JSON object a line per file, and nothing else
+};
+
 class CliView : public RunView {
 public:
-    CliView(FileTypeChoice fileTypes, std::FILE* out, std::FILE* err, bool showProgress);
+    CliView(FileTypeChoice fileTypes, std::FILE* out, std::FILE* err, bool showProgress,
+            CliReport report = CliReport::Lines);
 
     // Every text of the runs passes through translation before it is shown;
     // without one they are shown as the engine gives them.
     using Translation = std::string (*)(const std::string&);
     void setTranslation(Translation translation) { translation_ = translation; }
+    // The language of the pieces' lines.
+    void setLanguage(UiLanguage language) { language_ = language; }
+    // The report says what a run would do.
+    void setDryRun(bool dryRun) { dryRun_ = dryRun; }
 
     void runStarted(RunKind) override {}
+    // Not shown in JSON: its object says it all.
     void reportLine(const std::string& line) override;
+    // The file's pieces under its line, or its JSON object.
+    void fileExplained(const std::string& path, const JobResult& result) override;
     // "rizuvor-cli: skipped PATH: REASON" on standard error.
     void fileSkipped(const std::string& path, const Skip& skip, bool named) override;
     void countersChanged(std::int64_t found, std::int64_t cleaned) override;
@@ -30,8 +46,9 @@ public:
     FileTypeChoice fileTypeChoice() override { return fileTypes_; }
     void setProgressMax(std::int64_t max) override { progressMax_ = max; }
     void setProgressPosition(std::int64_t position) override;
-    // The summary lines on standard output; on standard error the counters
-    // and then the final status, or the error that ended the run in its place.
+    // The summary lines on standard output (on standard error after JSON);
+    // on standard error the counters and then the final status, or the error
+    // that ended the run in its place.
     void runEnded(RunKind kind, const RunSummary& summary) override;
 
     // A path given on the command line could not be cleaned.
@@ -46,7 +63,10 @@ private:
     std::FILE* out_;
     std::FILE* err_;
     bool showProgress_;
+    CliReport report_;
     Translation translation_ = nullptr;
+    UiLanguage language_ = UiLanguage::Russian;
+    bool dryRun_ = false;
     std::int64_t found_ = 0;
     std::int64_t cleaned_ = 0;
     std::int64_t progressMax_ = 0;

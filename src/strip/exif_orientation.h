@@ -23,7 +23,9 @@ using OrientationSegment = std::array<std::uint8_t, kOrientationSegmentSize>;
 // or nullopt when the payload is no EXIF, holds none, or holds anything a
 // careful reader would not follow: an offset or a count that leaves the
 // payload, an IFD inside the TIFF header, a value out of range, a tag of
-// another type or count. Only IFD0 is read, so no chain of IFDs can loop.
+// another type or count. Only IFD0 is read, so no chain of IFDs can loop;
+// nothing past its entries and next-IFD offset is read, so a part of the
+// payload that holds them gets the answer the whole would.
 std::optional<ExifOrientation> readOrientation(std::span<const std::uint8_t> payload);
 
 // The segment for orientation, in its byte order.

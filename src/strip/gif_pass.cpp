@@ -38,8 +38,10 @@ constexpr std::uint8_t kLargestCodeSize = 11;
 
 }  // namespace
 
-void GifPass::Drop(std::int64_t from, std::int64_t to)
+void GifPass::Drop(std::int64_t from, std::int64_t to, PieceKind kind, std::uint8_t label)
 {
+    if (pieces_)
+        pieces_->leftOut({kind, label, from, to - from});
     WriteKept(from);
     keptFrom_ = to;
     dropped_ += to - from;
@@ -113,7 +115,7 @@ void GifPass::Extension()
     if (blockSize_ == 0) {
         if (label_ >= kFirstSpecialLabel) {
             count_ += 3;
-            Drop(start, SrcFile.position());
+            Drop(start, SrcFile.position(), PieceKind::Extension, label_);
         }
         return;
     }
@@ -134,7 +136,7 @@ void GifPass::Extension()
         blockSize_ = ReadByte();
         if (blockSize_ == 0) {
             if (!extensionKept_)
-                Drop(start, SrcFile.position());
+                Drop(start, SrcFile.position(), PieceKind::Extension, label_);
             return;
         }
     }
@@ -252,7 +254,7 @@ GifPass::BlockLoopEnd GifPass::BlockLoop()
                 return BlockLoopEnd::Unrecognised;
             }
             count_ += next - stray;
-            Drop(stray, next);
+            Drop(stray, next, PieceKind::StrayBytes);
             continue;
         }
         }
@@ -297,11 +299,17 @@ PassOutcome GifPass::OptGIF()
         const bool cut = end != BlockLoopEnd::OutOfData && SrcFile.size() > copySize;
         if (cut)
             count_ = SrcFile.size() - copySize;
+        if (pieces_ && end != BlockLoopEnd::OutOfData && SrcFile.size() > keptEnd)
+            pieces_->leftOut({end == BlockLoopEnd::Trailer ? PieceKind::AfterTrailer : PieceKind::StrayToTheEnd, 0,
+                              keptEnd, SrcFile.size() - keptEnd});
         // A copy that cannot replace the file is not worth writing.
         if (count_ > 1) {
             WriteKept(keptEnd);
-            if (loopKeptNothing)
+            if (loopKeptNothing) {
                 SrcFile.copyRangeTo(TmpFile, loopStart, 1);
+                if (pieces_)
+                    pieces_->byteKept(loopStart);
+            }
             TmpFile.flush();
         }
         if (cut)

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "pass_outcome.h"
+#include "piece_log.h"
 #include "progress_sink.h"
 #include "stream.h"
 #include "strip_options.h"
@@ -24,8 +25,9 @@ namespace rizuvor {
 
 class GifPass {
 public:
-    GifPass(Stream& src, Stream& tmp, ProgressSink& progress, StripOptions options = {})
-        : SrcFile(src), TmpFile(tmp), progress_(progress), options_(options)
+    // pieces, when given, hears of every piece the copy goes without.
+    GifPass(Stream& src, Stream& tmp, ProgressSink& progress, StripOptions options = {}, PieceLog* pieces = nullptr)
+        : SrcFile(src), TmpFile(tmp), progress_(progress), options_(options), pieces_(pieces)
     {
     }
 
@@ -52,8 +54,9 @@ private:
     // Passes over data sub-blocks up to their terminator; false when they
     // run past the end of the source.
     bool SkipSubBlocks();
-    // Leaves the source's bytes [from, to) out of the copy.
-    void Drop(std::int64_t from, std::int64_t to);
+    // Leaves the source's bytes [from, to) out of the copy; label: the
+    // extension's, for an extension.
+    void Drop(std::int64_t from, std::int64_t to, PieceKind kind, std::uint8_t label = 0);
     // Writes the kept bytes before upTo that the copy does not have yet.
     void WriteKept(std::int64_t upTo);
     std::uint8_t ReadByte() { return SrcFile.readByte(); }
@@ -62,6 +65,7 @@ private:
     Stream& TmpFile;
     ProgressSink& progress_;
     StripOptions options_;
+    PieceLog* pieces_;
 
     std::array<std::uint8_t, 255> block_{};
     std::int64_t count_ = 1;

@@ -98,6 +98,7 @@ constexpr bool opensSegmentInPicture(std::uint8_t code)
 }
 
 constexpr std::int64_t kRestChunk = 1 << 20;
+constexpr std::size_t kExifHead = 1024;
 
 }  // namespace
 
@@ -106,6 +107,8 @@ void JpegPass::PutMarker(std::uint8_t code)
     if (pendingOrientation_ && !(code == M_APP0 && TmpFile.position() == 2)) {
         const OrientationSegment segment = orientationSegment(*pendingOrientation_);
         TmpFile.write(segment.data(), segment.size());
+        if (pieces_)
+            pieces_->added({PieceKind::NewOrientation, M_APP1, -1, static_cast<std::int64_t>(segment.size())});
         JunkCount -= static_cast<std::int64_t>(segment.size());
         pendingOrientation_.reset();
     }
@@ -132,19 +135,27 @@ bool JpegPass::CheckSOI()
 
 std::uint8_t JpegPass::NextMarker()
 {
+    const std::int64_t strayFrom = SrcFile.position();
+    const std::int64_t junkBefore = JunkCount;
     do {
         GetByte();
         if (CurByte != 0xFF)
             ++JunkCount;  // stray byte
     } while (CurByte != 0xFF && !SrcFile.atEnd());
+    if (pieces_ && JunkCount > junkBefore)
+        pieces_->leftOut({PieceKind::StrayBytes, 0, strayFrom, JunkCount - junkBefore});
     if (SrcFile.atEnd())
         return 0;
 
+    const std::int64_t fillFrom = SrcFile.position();
+    const std::int64_t junkBeforeFill = JunkCount;
     do {
         GetByte();
         if (CurByte == 0xFF)
             ++JunkCount;  // surplus fill byte
     } while (CurByte == 0xFF && !SrcFile.atEnd());
+    if (pieces_ && JunkCount > junkBeforeFill)
+        pieces_->leftOut({PieceKind::FillBytes, 0, fillFrom, JunkCount - junkBeforeFill});
     if (SrcFile.atEnd())
         return 0;
 
@@ -167,8 +178,15 @@ void JpegPass::DoSegment()
         if (keepsSegment(CurMarker, std::nullopt, true, options_) == true)
             PutMarker(CurMarker);
     }
-    if (length < 2)
+    if (length < 2) {
+        // The length field goes, and with it a marker not yet written.
+        if (pieces_) {
+            const bool markerWritten = keepsSegment(CurMarker, std::nullopt, foundInALength, options_) == true;
+            const std::int64_t gone = markerWritten ? 2 : 4;
+            pieces_->leftOut({PieceKind::BrokenSegment, CurMarker, SrcFile.position() - gone, gone});
+        }
         return;
+    }
 
     const std::int64_t payload = length - 2;
     const std::optional<bool> known = keepsSegment(CurMarker, length, foundInALength, options_);
@@ -178,6 +196,8 @@ void JpegPass::DoSegment()
     if (!keep) {
         JunkCount += length + 2;
         SrcFile.skipExact(payload);
+        if (pieces_)
+            pieces_->leftOut({PieceKind::Segment, CurMarker, SrcFile.position() - length - 2, length + 2});
         return;
     }
     const std::uint8_t lengthBytes[2] = {static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
@@ -213,9 +233,18 @@ std::optional<ExifOrientation> JpegPass::FindOrientation()
         if (length < 2 || SrcFile.size() - SrcFile.position() < length - 2)
             break;
         if (code == M_APP1 && payloadBeginsWith(SrcFile, length - 2, kExifTag)) {
+            // IFD0 mostly sits right after the TIFF header, ahead of maker
+            // notes and thumbnail: the whole block is read only when it
+            // reaches past the first bytes.
             std::array<std::uint8_t, 0xFFFF> payload;
-            SrcFile.readExact(payload.data(), length - 2u);
-            found = readOrientation({payload.data(), length - 2u});
+            const std::size_t whole = length - 2u;
+            const std::size_t head = std::min(whole, kExifHead);
+            SrcFile.readExact(payload.data(), head);
+            found = readOrientation({payload.data(), head});
+            if (!found && head < whole) {
+                SrcFile.readExact(payload.data() + head, whole - head);
+                found = readOrientation({payload.data(), whole});
+            }
             break;  // the first EXIF decides
         }
         SrcFile.skipExact(length - 2);
@@ -328,9 +357,16 @@ PassOutcome JpegPass::OptJPG()
         }
 
         std::int64_t end = SrcFile.size();
-        if (options_.removeTrailer) {
-            end = PictureEnd(endedAtMarker ? SrcFile.position() - 2 : SrcFile.position());
-            JunkCount += SrcFile.size() - end;
+        if (options_.removeTrailer || pieces_) {
+            // A listener hears what follows the picture also when it stays.
+            const std::int64_t pictureEnd = PictureEnd(endedAtMarker ? SrcFile.position() - 2 : SrcFile.position());
+            if (pieces_ && pictureEnd < end)
+                pieces_->followsPicture({PieceKind::AfterPicture, 0, pictureEnd, end - pictureEnd},
+                                        options_.removeTrailer);
+            if (options_.removeTrailer) {
+                JunkCount += end - pictureEnd;
+                end = pictureEnd;
+            }
         }
         outcome.result = JunkCount;
         if (JunkCount == 1) {

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "pass_outcome.h"
+#include "piece_log.h"
 #include "progress_sink.h"
 #include "exif_orientation.h"
 #include "stream.h"
@@ -28,8 +29,9 @@ namespace rizuvor {
 
 class JpegPass {
 public:
-    JpegPass(Stream& src, Stream& tmp, ProgressSink& progress, StripOptions options = {})
-        : SrcFile(src), TmpFile(tmp), progress_(progress), options_(options)
+    // pieces, when given, hears of every piece the copy goes without.
+    JpegPass(Stream& src, Stream& tmp, ProgressSink& progress, StripOptions options = {}, PieceLog* pieces = nullptr)
+        : SrcFile(src), TmpFile(tmp), progress_(progress), options_(options), pieces_(pieces)
     {
     }
 
@@ -63,6 +65,7 @@ private:
     Stream& TmpFile;
     ProgressSink& progress_;
     StripOptions options_;
+    PieceLog* pieces_;
 
     std::uint8_t CurByte = 0;
     std::uint8_t CurMarker = 0;

@@ -56,7 +56,7 @@ private slots:
         f.window->close();
 
         const QByteArray written = contentOf(f.settingsFile);
-        QVERIFY2(written.endsWith("\nSync=0\nKeepOrientation=0\nKeepIcc=1\nKeepDates=0\nRemoveTrailer=1\n"),
+        QVERIFY2(written.endsWith("\nSync=0\nKeepOrientation=0\nKeepIcc=1\nKeepDates=0\nRemoveTrailer=1\nDetailed=0\n"),
                  written.constData());
     }
 

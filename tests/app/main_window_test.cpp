@@ -72,6 +72,7 @@ private slots:
         QTest::newRow("start") << "btnStart" << QStringLiteral("Старт");
         QTest::newRow("exit") << "btnExit" << QStringLiteral("Выход");
         QTest::newRow("report") << "cbReport" << QStringLiteral("Отчёт");
+        QTest::newRow("detailed report") << "cbDetailed" << QStringLiteral("подробно");
         QTest::newRow("on top") << "cbOnTop" << QStringLiteral("Поверх окон");
         QTest::newRow("walk start") << "btnDir" << QStringLiteral("Старт");
         QTest::newRow("walk report") << "cbReportDir" << QStringLiteral("Отчёт");
@@ -103,6 +104,7 @@ private slots:
         QVERIFY(f.child<QCheckBox>("cbOnTop")->isChecked());
         QVERIFY(!f.child<QCheckBox>("cbReport")->isChecked());
         QVERIFY(!f.child<QCheckBox>("cbReportDir")->isChecked());
+        QVERIFY(!f.child<QCheckBox>("cbDetailed")->isChecked());
         QCOMPARE(f.child<QComboBox>("cbTypeFile")->currentIndex(), 0);
         QCOMPARE(f.child<QComboBox>("cbTypeFile")->currentText(), QStringLiteral("Все типы (*.jpg;*.jpeg;*.gif)"));
         QCOMPARE(f.child<QComboBox>("cbTypeFile")->itemText(1), QStringLiteral("Все файлы (*.*)"));
@@ -135,7 +137,7 @@ private slots:
         QTest::addColumn<QStringList>("order");
         QTest::newRow("processing") << "tsMain"
                                     << QStringList({"btnOpen", "btnExit", "bbtnMinTray", "cbOnTop", "cbReport",
-                                                    "btnStart", "reQX"});
+                                                    "cbDetailed", "btnStart", "reQX"});
         QTest::newRow("directory walk") << "tsAddition"
                                         << QStringList({"DirectoryListBox", "btnDir", "cbTypeFile", "DriveComboBox",
                                                         "cbReportDir"});
@@ -328,6 +330,40 @@ private slots:
         QVERIFY(f.window->runState().Idle);
         QVERIFY(!QFile::exists(f.work().filePath(QStringLiteral("$.tmp"))));
         QCOMPARE(f.window->fileList().size(), 3);  // the same list can run again
+    }
+
+    // With "подробно", each file's pieces under its line, in both runs;
+    // without the report, nothing of them.
+    void detailedReportListsThePiecesUnderEachFile()
+    {
+        WindowFixture f;
+        const QString jpeg = copyFromCorpus(QStringLiteral("app13.jpg"), f.work());
+        const QString gif = copyFromCorpus(QStringLiteral("chi.gif"), f.work());
+        f.child<QCheckBox>("cbReport")->setChecked(true);
+        f.child<QCheckBox>("cbDetailed")->setChecked(true);
+        QVERIFY(dropOnto(*f.window, {jpeg, gif}));
+
+        QTest::mouseClick(f.child<QPushButton>("btnStart"), Qt::LeftButton);
+
+        QCOMPARE(f.child<ReportPane>("reQX")->lines().mid(3),
+                 QStringList({QStringLiteral("Del: 14 - ") + jpeg, QStringLiteral("  APP13 «Adobe_CM» 14 байт"),
+                              QStringLiteral("Del: 21 - ") + gif, QStringLiteral("  комментарий GIF 21 байт")}));
+
+        QVERIFY(f.work().mkpath(QStringLiteral("tree")));
+        const QDir tree(f.work().filePath(QStringLiteral("tree")));
+        copyFromCorpus(QStringLiteral("chi.gif"), tree);
+        QVERIFY(f.child<DirectoryChooser>("DirectoryListBox")->setDirectory(tree.path()));
+        f.child<QCheckBox>("cbReportDir")->setChecked(true);
+        QTest::mouseClick(f.child<QPushButton>("btnDir"), Qt::LeftButton);
+        QCOMPARE(f.child<ReportPane>("reQX")->lines().mid(2),
+                 QStringList({QStringLiteral("Del: 21 - ") + tree.filePath(QStringLiteral("chi.gif")),
+                              QStringLiteral("  комментарий GIF 21 байт")}));
+
+        f.child<QCheckBox>("cbReport")->setChecked(false);
+        QVERIFY(QFile::remove(gif));
+        copyFromCorpus(QStringLiteral("chi.gif"), f.work());
+        QTest::mouseClick(f.child<QPushButton>("btnStart"), Qt::LeftButton);
+        QCOMPARE(f.child<ReportPane>("reQX")->lines().size(), 3);
     }
 
     // A newline in a name would split its line in two, the second half

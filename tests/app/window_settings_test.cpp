@@ -16,7 +16,7 @@ namespace {
 QByteArray startUpSettings(const QString& lastDir)
 {
     return "[QX]\nLeft=193\nTop=113\nOnTop=1\nReport=0\nReportDir=0\nLastDir=" + lastDir.toUtf8() +
-           "\nSync=0\nKeepOrientation=0\nKeepIcc=0\nKeepDates=0\nRemoveTrailer=0\n";
+           "\nSync=0\nKeepOrientation=0\nKeepIcc=0\nKeepDates=0\nRemoveTrailer=0\nDetailed=0\n";
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(contentOf(f.settingsFile),
                  "; kept\n[Other]\nLeft=1\n[QX]\nExtra=keep me\nOnTop=0\nLeft=40\nTop=50\nReport=0\nReportDir=1\n"
                  "LastDir="
-                     + last.toUtf8() + "\nSync=0\nKeepOrientation=0\nKeepIcc=0\nKeepDates=0\nRemoveTrailer=0\n\n"
+                     + last.toUtf8() + "\nSync=0\nKeepOrientation=0\nKeepIcc=0\nKeepDates=0\nRemoveTrailer=0\nDetailed=0\n\n"
                                        "[Tail]\nx=y\n");
     }
 
@@ -111,6 +111,18 @@ private slots:
         f.child<QCheckBox>("cbSync")->setChecked(false);
         f.window->close();
         QVERIFY(contentOf(f.settingsFile).contains("\nSync=0\n"));
+    }
+
+    void detailedIsKeptAfterSync()
+    {
+        {
+            WindowFixture old("[QX]\nLeft=193\nTop=113\nOnTop=1\nReport=1\nReportDir=0\nLastDir=\nSync=1\n");
+            QVERIFY(!old.child<QCheckBox>("cbDetailed")->isChecked());
+        }
+        WindowFixture f("[QX]\nDetailed=1\n");
+        QVERIFY(f.child<QCheckBox>("cbDetailed")->isChecked());
+        f.window->close();
+        QVERIFY(contentOf(f.settingsFile).contains("\nDetailed=1\n"));
     }
 
     void lastDirectory_data()

@@ -144,6 +144,11 @@ std::vector<OptionCase> jpegCases()
     const Bytes exifLe8 = exifSegment(false, 8);
     const Bytes icc = iccChunks(profile(), 120);  // three chunks
     const Bytes secondPicture = soi() + exifSegment(true, 3) + kRest;
+    // IFD0 behind 3,000 bytes that follow the TIFF header: past the first
+    // part of the block the pass looks at.
+    Bytes farIfd0 = exifPayload(false, 8);
+    farIfd0.insert(farIfd0.begin() + 6 + 8, 3000, 0);
+    farIfd0 = patched32(farIfd0, 4, 8 + 3000, false);
     return {
         {"OrientationAfterJfif", kOrientation, baselineWith(exifBe6), baselineWith(orientationOnly(true, 6))},
         {"OrientationRightAfterSoi", kOrientation, soi() + exifLe8 + kRest, soi() + orientationOnly(false, 8) + kRest},
@@ -155,6 +160,8 @@ std::vector<OptionCase> jpegCases()
          soi() + orientationOnly(true, 6) + segmentOfLength(0xEE, 14) + kRest},
         {"OnlyTheFirstExifCounts", kOrientation, baselineWith(exifBe6 + exifSegment(true, 3)),
          baselineWith(orientationOnly(true, 6))},
+        {"OrientationFarIntoTheExif", kOrientation, baselineWith(segment(0xE1, farIfd0)),
+         baselineWith(orientationOnly(false, 8))},
         {"UprightAddsNothing", kOrientation, baselineWith(exifSegment(true, 1)), baseline()},
         {"HostileExifAddsNothing", kOrientation, baselineWith(segment(0xE1, patched32(exifPayload(true, 6), 4,
                                                                                          0x7FFFFFFF, true))),

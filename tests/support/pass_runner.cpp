@@ -28,17 +28,17 @@ PassRun runPass(const Bytes& source, RunPass runPassOn)
 
 }  // namespace
 
-PassRun runJpegPass(const Bytes& source, StripOptions options)
+PassRun runJpegPass(const Bytes& source, StripOptions options, PieceLog* pieces)
 {
-    return runPass(source, [options](Stream& src, Stream& tmp, ProgressSink& progress) {
-        return JpegPass(src, tmp, progress, options).OptJPG();
+    return runPass(source, [options, pieces](Stream& src, Stream& tmp, ProgressSink& progress) {
+        return JpegPass(src, tmp, progress, options, pieces).OptJPG();
     });
 }
 
-PassRun runGifPass(const Bytes& source, StripOptions options)
+PassRun runGifPass(const Bytes& source, StripOptions options, PieceLog* pieces)
 {
-    return runPass(source, [options](Stream& src, Stream& tmp, ProgressSink& progress) {
-        const PassOutcome outcome = GifPass(src, tmp, progress, options).OptGIF();
+    return runPass(source, [options, pieces](Stream& src, Stream& tmp, ProgressSink& progress) {
+        const PassOutcome outcome = GifPass(src, tmp, progress, options, pieces).OptGIF();
         CutSource(src, outcome);
         return outcome;
     });

@@ -3,6 +3,7 @@
 
 #include "memory_file.h"
 #include "pass_outcome.h"
+#include "piece_log.h"
 #include "progress_sink.h"
 #include "strip_options.h"
 
@@ -26,9 +27,10 @@ struct PassRun {
     RecordingProgress progress;
 };
 
-PassRun runJpegPass(const Bytes& source, StripOptions options = {});
+// pieces, when given, hears what the pass leaves out.
+PassRun runJpegPass(const Bytes& source, StripOptions options = {}, PieceLog* pieces = nullptr);
 // The GIF pass as the job runs it: the source cut after the pass when the
 // copy does not replace it.
-PassRun runGifPass(const Bytes& source, StripOptions options = {});
+PassRun runGifPass(const Bytes& source, StripOptions options = {}, PieceLog* pieces = nullptr);
 
 }  // namespace rizuvor::test

@@ -26,6 +26,10 @@ public:
         report.clear();
     }
     void reportLine(const std::string& line) override { report.push_back(line); }
+    void fileExplained(const std::string& path, const JobResult& result) override
+    {
+        explained.push_back({path, result});
+    }
     void fileSkipped(const std::string& path, const Skip& skip, bool named) override
     {
         skipped.push_back((named ? "named " : "found ") + path + ": " + skipText(skip));
@@ -69,6 +73,7 @@ public:
     std::deque<std::string> report;
     std::vector<std::string> skipped;  // "named PATH: reason" or "found PATH: reason"
     std::vector<RunSummary> ended;
+    std::vector<std::pair<std::string, JobResult>> explained;
     int eventRounds = 0;
     int timerArmed = 0;
     int mainPageShown = 0;

@@ -143,6 +143,16 @@ the Rizuvor team</translation>
         <translation>Safe writes to disk</translation>
     </message>
     <message>
+        <source>подробно</source>
+        <translation>in detail</translation>
+    </message>
+    <message>
+        <source>В отчёте под строкой каждого файла — части, которые он теряет:
+вид, размер и что в них (для обеих обработок)</source>
+        <translation>Under each file&apos;s line the report lists the pieces it loses:
+kind, size and what they hold (for both kinds of run)</translation>
+    </message>
+    <message>
         <source>Каждый очищенный файл записывается на диск до следующего:
 при отключении питания файл остаётся прежним или очищенным (медленнее)</source>
         <translation>Each cleaned file is on the disk before the next one is taken:
