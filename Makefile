@@ -1,4 +1,5 @@
-# Entry points: `make run`, `make test`, `make package`, `make bench`, `make stress`.
+# Entry points: `make run`, `make test`, `make package`, `make bench`, `make stress`,
+# `make windows`.
 # Each one installs what is missing, configures and builds first.
 
 BUILD   ?= build
@@ -6,6 +7,7 @@ RELEASE ?= build-release
 JOBS    ?= $(shell nproc)
 ASAN    ?= build-asan
 FUZZ    ?= build-fuzz
+WINDOWS ?= build-windows
 FUZZ_SECONDS        ?= 20
 # make test fuzzes a fixed number of inputs from a fixed seed: the same
 # inputs on every machine, so that it never fails by chance.
@@ -19,7 +21,7 @@ ENGINE_TESTS = strip explain clean cli robust
 # What the benchmark runs; the tests are not built for it.
 BENCH_TARGETS = rizuvor-cli rizuvor-limit rizuvor-bench-corpus rizuvor-window-driver
 
-.PHONY: all deps build run test package sanitized-test fuzz-test stress bench screenshot clean
+.PHONY: all deps build run test package sanitized-test fuzz-test windows windows-test stress bench screenshot clean
 
 all: build
 
@@ -37,7 +39,7 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
-	$(MAKE) --no-print-directory sanitized-test fuzz-test
+	$(MAKE) --no-print-directory sanitized-test fuzz-test windows-test
 
 # The Debian package, from an optimised build: $(RELEASE)/rizuvor_<version>_<arch>.deb.
 package: deps
@@ -53,6 +55,22 @@ sanitized-test: deps $(ASAN)/build.ninja
 	for area in $(ENGINE_TESTS); do \
 	  (cd $(ASAN)/tests/$$area && ctest --output-on-failure -j $(JOBS)) || exit 1; \
 	done
+
+# rizuvor-cli.exe for 64-bit Windows, one statically linked program:
+# $(WINDOWS)/src/cli/rizuvor-cli.exe; and the engine's tests built for Windows.
+$(WINDOWS)/build.ninja: | deps
+	cmake -S . -B $(WINDOWS) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+
+windows: deps $(WINDOWS)/build.ninja
+	cmake --build $(WINDOWS) -j $(JOBS)
+
+# Under Wine, in a prefix of its own; rizuvor-cli.exe is judged by the Linux build's.
+windows-test: windows build
+	@if command -v wine >/dev/null && command -v wineserver >/dev/null; then \
+	  tests/windows/run.sh $(WINDOWS) $(BUILD) $(JOBS); \
+	else \
+	  echo "windows-test: skipped, Wine is missing (scripts/install-deps.sh installs it)"; \
+	fi
 
 fuzz-test: deps
 	FUZZ_RUNS=$(FUZZ_RUNS) fuzz/run.sh $(FUZZ) $(FUZZ_SECONDS) $(JOBS)
@@ -74,4 +92,4 @@ screenshot: build
 	scripts/screenshot.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(RELEASE) $(ASAN) $(FUZZ)
+	rm -rf $(BUILD) $(RELEASE) $(ASAN) $(FUZZ) $(WINDOWS)

@@ -12,7 +12,8 @@ base=(build-essential cmake ninja-build pkg-config
       librsvg2-bin help2man man-db file dpkg-dev
       desktop-file-utils appstream
       qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-      openbox trayer xdotool wmctrl x11-utils)
+      openbox trayer xdotool wmctrl x11-utils
+      g++-mingw-w64-x86-64-posix googletest wine wine64)
 bench=(hyperfine time jhead exiv2)
 
 wanted=("${base[@]}")

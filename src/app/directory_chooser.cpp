@@ -1,13 +1,13 @@
 #include "directory_chooser.h"
 
+#include "working_directory.h"
+
 #include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QStyle>
 
 #include <algorithm>
-#include <cerrno>
-#include <unistd.h>
 
 namespace {
 
@@ -30,10 +30,9 @@ bool DirectoryChooser::setDirectory(const QString& dir)
     const QString target = QDir::cleanPath(QDir(directory_).absoluteFilePath(dir));
     if (target == directory_)
         return false;
-    if (::chdir(QFile::encodeName(target).constData()) != 0) {
-        lastError_ = errno;
+    lastError_ = rizuvor::enterDirectory(QFile::encodeName(target).toStdString());
+    if (lastError_ != 0)
         return false;
-    }
     directory_ = target;
     fill();
     emit directoryChanged(directory_);

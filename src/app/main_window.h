@@ -22,7 +22,7 @@
 #pragma once
 
 #include "file_cleaner.h"
-#include "posix_file_system.h"
+#include "native_file_system.h"
 #include "run_state.h"
 #include "run_view.h"
 
@@ -175,7 +175,7 @@ private:
     QStringList FileList;
     QStringList skippedLines_;  // of the run in hand, for its report
     rizuvor::RunState state_;
-    rizuvor::PosixFileSystem fileSystem_;
+    rizuvor::NativeFileSystem fileSystem_;
     rizuvor::FileCleaner cleaner_;
     std::int64_t progressMax_ = 0;
     int progressSteps_ = 0;           // the bar's value, shown at most every few ms

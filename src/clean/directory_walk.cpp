@@ -37,7 +37,7 @@ public:
     // Answers false once a stop was requested.
     bool ScanDir(const std::string& dir, bool root = false)
     {
-        const std::string d = AddSlash(dir);
+        const std::string d = AddSlash(dir, fs_.separator());
 
         auto files = fs_.search(d);
         if (files->error() != 0) {
@@ -58,7 +58,7 @@ public:
 
         auto subdirectories = fs_.search(d);
         while (subdirectories->next(entry)) {
-            if (entry.kind != Kind::Directory || IsDotDir(entry.name) || entry.name.front() == '.')
+            if (entry.kind != Kind::Directory || IsDotDir(entry.name) || entry.name.front() == '.' || entry.hidden)
                 continue;
             if (!ScanDir(d + entry.name))
                 return false;
@@ -88,9 +88,9 @@ private:
 
 }  // namespace
 
-std::string AddSlash(const std::string& path)
+std::string AddSlash(const std::string& path, char separator)
 {
-    return !path.empty() && path.back() == '/' ? path : path + '/';
+    return !path.empty() && (path.back() == '/' || path.back() == separator) ? path : path + separator;
 }
 
 bool IsDotDir(const std::string& name)

@@ -14,7 +14,9 @@
 
 namespace rizuvor {
 
-// What a file keeps across its cleaning: permission bits, owner and group.
+// What a file keeps across its cleaning: permission bits, owner and group;
+// on Windows its attribute bits (read-only, hidden, system, archive...) in
+// mode, and no owner or group.
 struct FileAttributes {
     std::uint32_t mode = 0;
     std::uint32_t owner = 0;
@@ -68,6 +70,7 @@ struct DirectoryEntry {
     std::string name;
     Kind kind = Kind::File;
     bool regularFile = false;  // known from the listing to be a regular file
+    bool hidden = false;       // hidden or system by the system's own mark, not by a name with a "."
 };
 
 class DirectorySearch {
@@ -153,6 +156,9 @@ public:
 
     // A search whose error() says why when dir cannot be read.
     virtual std::unique_ptr<DirectorySearch> search(const std::string& dir) = 0;
+
+    // What goes between a folder and a name in a path the walk makes.
+    virtual char separator() const { return '/'; }
 };
 
 }  // namespace rizuvor

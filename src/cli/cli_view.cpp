@@ -1,20 +1,12 @@
 #include "cli_view.h"
 
+#include "console.h"
 #include "json_line.h"
 #include "piece_texts.h"
 #include "summary.h"
 
-#include <csignal>
-
 namespace rizuvor {
 namespace {
-
-volatile std::sig_atomic_t stopRequested = 0;
-
-extern "C" void onStopSignal(int)
-{
-    stopRequested = 1;
-}
 
 // A piece's line stands under its file's.
 constexpr char kPieceIndent[] = "  ";
@@ -23,20 +15,6 @@ constexpr auto kQuietStart = std::chrono::milliseconds(500);
 constexpr auto kRedrawEvery = std::chrono::milliseconds(100);
 
 }  // namespace
-
-void installStopSignals()
-{
-    struct sigaction action {};
-    action.sa_handler = onStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-
-bool stopSignalled()
-{
-    return stopRequested != 0;
-}
 
 CliView::CliView(FileTypeChoice fileTypes, std::FILE* out, std::FILE* err, bool showProgress, CliReport report)
     : fileTypes_(fileTypes), out_(out), err_(err), showProgress_(showProgress), report_(report),

@@ -77,8 +77,4 @@ private:
     std::chrono::steady_clock::time_point lastDraw_;
 };
 
-// Ctrl-C (and SIGTERM) ask the run to stop after the file in hand.
-void installStopSignals();
-bool stopSignalled();
-
 }  // namespace rizuvor

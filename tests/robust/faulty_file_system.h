@@ -56,6 +56,7 @@ public:
     void remove(const std::string& path) override;
     std::unique_ptr<FolderLock> lockFolder(const std::string& dir) override;
     std::unique_ptr<DirectorySearch> search(const std::string& dir) override;
+    char separator() const override { return inner_.separator(); }
 
 private:
     void failLoud(const std::string& action, const std::string& path);

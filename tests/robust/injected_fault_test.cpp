@@ -1,24 +1,31 @@
 // The job on real files with one file operation struck at a time: made to
 // fail, or ending the process on the spot as a kill would, for every
 // operation the job makes. After each, the file is as it was or correctly
-// cleaned, keeps its permission bits, and nothing is left behind but, after
+// cleaned, keeps its permission bits (attribute bits on Windows), and nothing is left behind but, after
 // a kill or a failed remove, one "$.tmp" that the next job clears.
 #include "faulty_file_system.h"
 #include "file_cleaner.h"
 #include "job_harness.h"
-#include "posix_file_system.h"
+#include "native_file_system.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace rizuvor::test {
 namespace {
+
+// A few files that take each road: cleaned JPEG, GIF cut at a stray byte,
+// file left as it was.
+bool takesARoad(const std::string& sample)
+{
+    static const std::vector<std::string> roads = {"exif_gps.jpg", "test_extents_transparency.gif", "hopper.gif",
+                                                   "multiple_comments.gif"};
+    return std::find(roads.begin(), roads.end(), sample) != roads.end();
+}
 
 enum class Place {
     FileDirectory,   // working directory = the file's folder
@@ -49,6 +56,9 @@ class InjectedFault : public ::testing::TestWithParam<FaultCase> {
 protected:
     void SetUp() override
     {
+        if (!systemKeeps(GetParam().mode))
+            GTEST_SKIP() << "the file system cannot give a file these bits (Wine shows every file as archived "
+                            "and keeps no not-content-indexed mark)";
         if (GetParam().place == Place::OtherFileSystem) {
             const fs::path base = otherFileSystemBase();
             if (base.empty())
@@ -75,8 +85,8 @@ protected:
     std::int64_t operationsOfAJob()
     {
         placeOriginal();
-        PosixFileSystem posix;
-        FaultyFileSystem counting(posix);
+        NativeFileSystem native;
+        FaultyFileSystem counting(native);
         const JobRun run = cleanOnce(counting, workDir_, file_.string());
         EXPECT_FALSE(run.raised) << run.error;
         EXPECT_EQ(readBytes(file_), reference_->cleaned);
@@ -113,8 +123,8 @@ protected:
     // The next, unhindered job finishes the work and clears what was left.
     void expectNextJobFinishes(const std::string& context)
     {
-        PosixFileSystem posix;
-        const JobRun run = cleanOnce(posix, workDir_, file_.string());
+        NativeFileSystem native;
+        const JobRun run = cleanOnce(native, workDir_, file_.string());
         EXPECT_FALSE(run.raised) << context << ": " << run.error;
         expectWhole(context + ", then a whole job", false);
         EXPECT_EQ(readBytes(file_), reference_->cleaned) << context << ", then a whole job";
@@ -132,8 +142,8 @@ TEST_P(InjectedFault, EveryFailingOperationLeavesTheFileWholeAndNothingBehind)
     const std::int64_t operations = operationsOfAJob();
     for (std::int64_t n = 1; n <= operations && !HasFailure(); ++n) {
         placeOriginal();
-        PosixFileSystem posix;
-        FaultyFileSystem faulty(posix);
+        NativeFileSystem native;
+        FaultyFileSystem faulty(native);
         faulty.strikeAt(n);
         const JobRun run = cleanOnce(faulty, workDir_, file_.string());
         const std::string context =
@@ -146,21 +156,12 @@ TEST_P(InjectedFault, EveryFailingOperationLeavesTheFileWholeAndNothingBehind)
 
 TEST_P(InjectedFault, AKillAtEveryOperationLeavesTheFileWholeAndTheNextJobFinishes)
 {
+    if (!kKillsAreCheap && !takesARoad(GetParam().sample) && !stressRun())
+        GTEST_SKIP() << "a killed job is a process started anew, slow here: the long run takes every file";
     const std::int64_t operations = operationsOfAJob();
     for (std::int64_t n = 1; n <= operations + 1 && !HasFailure(); ++n) {
         placeOriginal();
-        const pid_t child = ::fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            PosixFileSystem posix;
-            FaultyFileSystem faulty(posix);
-            faulty.strikeAt(n, FaultyFileSystem::Strike::Kill);
-            cleanOnce(faulty, workDir_, file_.string());
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
+        cleanOnceKilledAt(workDir_, file_, n);
         const std::string context = "killed before operation " + std::to_string(n);
         expectWhole(context, true);
         expectNextJobFinishes(context);
@@ -177,8 +178,8 @@ TEST_P(InjectedFault, AFullDiskLeavesTheFileAsItWas)
         if (room < 0 || HasFailure())
             continue;
         placeOriginal();
-        PosixFileSystem posix;
-        FaultyFileSystem faulty(posix);
+        NativeFileSystem native;
+        FaultyFileSystem faulty(native);
         faulty.limitCreatedBytes(room);
         const JobRun run = cleanOnce(faulty, workDir_, file_.string());
         const std::string context = "room for " + std::to_string(room) + " bytes";
@@ -190,32 +191,30 @@ TEST_P(InjectedFault, AFullDiskLeavesTheFileAsItWas)
     }
 }
 
-// Every corpus file where the job is usually run; the other places with a
-// few files that take each road (cleaned JPEG, GIF cut at a stray byte, file
-// left as it was). The long run takes every file everywhere.
+// Every corpus file where the job is usually run; the other places with the
+// files that take each road. The long run takes every file everywhere.
 std::vector<FaultCase> corpusCases()
 {
     constexpr std::uintmax_t kQuickSizeLimit = 128 * 1024;
-    const std::vector<std::string> roads = {"exif_gps.jpg", "test_extents_transparency.gif", "hopper.gif",
-                                            "multiple_comments.gif"};
     std::vector<FaultCase> cases;
     for (const std::string& sample : corpusNames()) {
-        const bool road = std::find(roads.begin(), roads.end(), sample) != roads.end();
+        const bool road = takesARoad(sample);
         if (stressRun() || fs::file_size(corpusDir() / sample) <= kQuickSizeLimit)
-            cases.push_back({sample, Place::FileDirectory, 0640});
+            cases.push_back({sample, Place::FileDirectory, kPlainFile});
         if (stressRun() || road)
             for (const Place place : {Place::OtherDirectory, Place::OtherFileSystem})
-                cases.push_back({sample, place, 0640});
+                cases.push_back({sample, place, kPlainFile});
     }
     return cases;
 }
 
-// Permission bits of every kind, on a JPEG and a GIF that both get cleaned.
+// Permission or attribute bits of every kind, on a JPEG and a GIF that
+// both get cleaned.
 std::vector<FaultCase> modeCases()
 {
     std::vector<FaultCase> cases;
     for (const char* sample : {"exif_gps.jpg", "multiple_comments.gif"})
-        for (const std::uint32_t mode : {0600u, 0644u, 0666u, 0755u, 0200u, 0604u, 04755u, 02750u, 01644u})
+        for (const std::uint32_t mode : keptPropertyCases())
             cases.push_back({sample, Place::FileDirectory, mode});
     return cases;
 }

@@ -69,11 +69,26 @@ Bytes readBytes(const std::filesystem::path& path);
 // Whether the long runs were asked for (RIZUVOR_STRESS set): every corpus
 // file in every place rather than a sample.
 bool stressRun();
-// Puts bytes at path with the given permission bits.
+// What a file keeps across its cleaning, as FileAttributes::mode holds it:
+// permission bits on POSIX, attribute bits on Windows. A plain file's, and
+// a set of every kind a test puts files in.
+extern const std::uint32_t kPlainFile;
+std::vector<std::uint32_t> keptPropertyCases();
+// Whether a file can be given those bits here at all: Wine, say, shows
+// every file as archived and keeps no not-content-indexed mark.
+bool systemKeeps(std::uint32_t mode);
+// Puts bytes at path with the given permission or attribute bits.
 void placeFile(const std::filesystem::path& path, const Bytes& bytes, std::uint32_t mode);
 // Overwrites a file's bytes in place, keeping the file (and its other names).
 void writeBytesInPlace(const std::filesystem::path& path, const Bytes& bytes);
 std::uint32_t modeOf(const std::filesystem::path& path);
+
+// Whether a process of its own for every killed job is cheap enough to kill
+// jobs on every corpus file in a quick run.
+extern const bool kKillsAreCheap;
+// cleanOnce on the real file system in a process of its own, which ends
+// on the spot, as a kill would end it, at the n-th operation of the job.
+void cleanOnceKilledAt(const std::filesystem::path& workDir, const std::filesystem::path& file, std::int64_t n);
 // The names in dir other than those expected.
 std::vector<std::string> strayNames(const std::filesystem::path& dir, const std::vector<std::string>& expected);
 

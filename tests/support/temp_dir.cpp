@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -11,10 +12,18 @@ namespace rizuvor::test {
 
 TempDir::TempDir(const fs::path& base)
 {
-    std::string pattern = (base / "rizuvor-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed under " + base.string());
-    path_ = pattern;
+    std::random_device seed;
+    std::mt19937_64 pick(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path path = base / ("rizuvor-test-" + std::to_string(pick() % 1'000'000'000));
+        // Fails when the name is taken, like mkdir.
+        if (fs::create_directory(path)) {
+            fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace);
+            path_ = path;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a directory under " + base.string());
 }
 
 TempDir::~TempDir()
@@ -49,24 +58,27 @@ WorkingDirectory::~WorkingDirectory()
     fs::current_path(previous_, ec);
 }
 
-std::vector<std::uint8_t> readFile(const std::string& path)
+std::vector<std::uint8_t> readFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw std::runtime_error("cannot read " + path);
+        throw std::runtime_error("cannot read " + path.string());
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
+void writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out)
-        throw std::runtime_error("cannot write " + path);
+        throw std::runtime_error("cannot write " + path.string());
 }
 
 fs::path corpusDir()
 {
+    // A program built for another system reads it there under another name.
+    if (const char* given = std::getenv("RIZUVOR_CORPUS_DIR"); given && *given)
+        return fs::u8path(given);
     return RIZUVOR_CORPUS_DIR;
 }
 

@@ -38,8 +38,8 @@ private:
     std::filesystem::path previous_;
 };
 
-std::vector<std::uint8_t> readFile(const std::string& path);
-void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+std::vector<std::uint8_t> readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 std::filesystem::path corpusDir();
 
 }  // namespace rizuvor::test

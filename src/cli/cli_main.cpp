@@ -1,29 +1,23 @@
 // rizuvor-cli: the cleaner for scripts and servers, on the window's engine
 // and with its texts.
+#include "cli_main.h"
+
 #include "cli_options.h"
 #include "cli_texts.h"
 #include "cli_view.h"
+#include "console.h"
 #include "directory_walk.h"
 #include "english_texts.h"
 #include "file_cleaner.h"
 #include "list_run.h"
-#include "posix_file_system.h"
+#include "native_file_system.h"
 #include "program_info.h"
 #include "ui_language.h"
 
 #include <cstdio>
-#include <sys/stat.h>
-#include <unistd.h>
 
-using namespace rizuvor;
-
+namespace rizuvor {
 namespace {
-
-bool isDirectory(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 int usageError(const std::string& reason)
 {
@@ -33,10 +27,10 @@ int usageError(const std::string& reason)
 
 }  // namespace
 
-int main(int argc, char** argv)
+int cliMain(const std::vector<std::string>& arguments)
 {
     std::string error;
-    const auto options = parseCliOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    const auto options = parseCliOptions(arguments, error);
     if (!options)
         return usageError(error);
     if (options->help) {
@@ -55,7 +49,7 @@ int main(int argc, char** argv)
         return usageError("--follow-links goes with a single directory");
 
     installStopSignals();
-    PosixFileSystem fs;
+    NativeFileSystem fs;
     RunState state;
     // JSON carries the pieces too; either is a report.
     const bool explained = options->explain || options->json;
@@ -70,7 +64,7 @@ int main(int argc, char** argv)
                                        .removeTrailer = options->removeTrailer},
                              .explained = explained});
     CliView view(options->allFiles ? FileTypeChoice::AllFiles : FileTypeChoice::ImageTypes, stdout, stderr,
-                 ::isatty(STDERR_FILENO) != 0, reportForm);
+                 errorsOnTerminal(), reportForm);
     view.setDryRun(options->dryRun);
     const UiLanguage language = uiLanguageFromEnvironment();
     view.setLanguage(language);
@@ -81,3 +75,5 @@ int main(int argc, char** argv)
                             : runFileList(cleaner, state, view, options->operands, report);
     return end == RunEnd::Failed || view.namedPathSkipped() ? 1 : 0;
 }
+
+}  // namespace rizuvor
