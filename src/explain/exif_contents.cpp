@@ -1,5 +1,7 @@
 #include "exif_contents.h"
 
+#include "tiff_reader.h"
+
 #include <array>
 #include <vector>
 
@@ -25,7 +27,6 @@ constexpr std::uint16_t kTypeShort = 3;
 constexpr std::uint16_t kTypeLong = 4;
 constexpr std::uint16_t kTypeIfd = 13;
 
-constexpr std::size_t kHeaderSize = 8;
 constexpr std::size_t kEntrySize = 12;
 
 struct Entry {
@@ -42,29 +43,12 @@ struct Ifd {
 
 class TiffBlock {
 public:
-    explicit TiffBlock(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-
-    // The byte order from the header; false when there is no TIFF header.
-    bool readHeader(std::uint32_t& firstIfd)
-    {
-        if (bytes_.size() < kHeaderSize)
-            return false;
-        if (bytes_[0] == 'I' && bytes_[1] == 'I')
-            little_ = true;
-        else if (bytes_[0] == 'M' && bytes_[1] == 'M')
-            little_ = false;
-        else
-            return false;
-        if (u16(2) != 42)
-            return false;
-        firstIfd = u32(4);
-        return true;
-    }
+    explicit TiffBlock(const TiffReader& reader) : reader_(reader) {}
 
     // The IFD at offset, whole inside the block; nullopt otherwise.
     std::optional<Ifd> readIfd(std::uint32_t offset) const
     {
-        if (offset < kHeaderSize || !holds(offset, 2))
+        if (offset < TiffReader::kHeaderSize || !holds(offset, 2))
             return std::nullopt;
         const std::uint16_t count = u16(offset);
         const std::uint64_t entriesAt = std::uint64_t{offset} + 2;
@@ -93,7 +77,7 @@ public:
             return std::nullopt;
         std::string result;
         for (std::uint32_t i = 0; i < entry.count && result.size() < kLongestExifText; ++i) {
-            const std::uint8_t c = bytes_[static_cast<std::size_t>(at + i)];
+            const std::uint8_t c = reader_.u8(static_cast<std::size_t>(at + i));
             if (c == 0)
                 break;
             result.push_back(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
@@ -119,26 +103,13 @@ public:
         }
     }
 
-    bool holds(std::uint64_t at, std::uint64_t count) const
-    {
-        return at <= bytes_.size() && count <= bytes_.size() - at;
-    }
+    bool holds(std::uint64_t at, std::uint64_t count) const { return reader_.holds(at, count); }
 
 private:
-    std::uint16_t u16(std::size_t at) const
-    {
-        return little_ ? static_cast<std::uint16_t>(bytes_[at] | bytes_[at + 1] << 8)
-                       : static_cast<std::uint16_t>(bytes_[at] << 8 | bytes_[at + 1]);
-    }
-    std::uint32_t u32(std::size_t at) const
-    {
-        const std::uint32_t a = u16(at);
-        const std::uint32_t b = u16(at + 2);
-        return little_ ? (b << 16 | a) : (a << 16 | b);
-    }
+    std::uint16_t u16(std::size_t at) const { return reader_.u16(at); }
+    std::uint32_t u32(std::size_t at) const { return reader_.u32(at); }
 
-    std::span<const std::uint8_t> bytes_;
-    bool little_ = false;
+    const TiffReader& reader_;
 };
 
 const Entry* find(const Ifd& ifd, std::uint16_t tag)
@@ -166,11 +137,11 @@ bool readText(const TiffBlock& block, const Ifd& ifd, std::uint16_t tag, std::st
 
 std::optional<ExifContents> readExifContents(std::span<const std::uint8_t> tiff)
 {
-    TiffBlock block(tiff);
-    std::uint32_t ifd0At = 0;
-    if (!block.readHeader(ifd0At))
+    const std::optional<TiffReader> reader = TiffReader::open(tiff);
+    if (!reader)
         return std::nullopt;
-    const auto ifd0 = block.readIfd(ifd0At);
+    const TiffBlock block(*reader);
+    const auto ifd0 = block.readIfd(reader->firstIfd());
     if (!ifd0)
         return std::nullopt;
 
@@ -186,7 +157,7 @@ std::optional<ExifContents> readExifContents(std::span<const std::uint8_t> tiff)
     }
 
     // Each IFD once: a pointer back to one already read is a loop.
-    std::array<std::uint32_t, 4> visited{ifd0At, 0, 0, 0};
+    std::array<std::uint32_t, 4> visited{reader->firstIfd(), 0, 0, 0};
     std::size_t visitedCount = 1;
     auto follow = [&](std::uint32_t at) -> std::optional<Ifd> {
         for (std::size_t i = 0; i < visitedCount; ++i)
