@@ -16,41 +16,8 @@
 
 #include <memory>
 
-namespace {
-
 using namespace rizuvor;
 using fuzz::Bytes;
-
-struct Outcome {
-    PassOutcome outcome;
-    Bytes copy;
-    Bytes cutSource;
-};
-
-Outcome runPasses(const Bytes& source, StripOptions options, PieceLog& log)
-{
-    auto src = std::make_shared<Bytes>(source);
-    auto tmp = std::make_shared<Bytes>();
-    Outcome result;
-    {
-        Stream srcStream(std::make_unique<test::MemoryFile>(src, "src"), 13);
-        Stream tmpStream(std::make_unique<test::MemoryFile>(tmp, "tmp"), 11);
-        NoProgress progress;
-        result.outcome = GifPass(srcStream, tmpStream, progress, options, &log).OptGIF();
-        if (result.outcome.result < 1) {
-            srcStream.seek(0);
-            result.outcome = JpegPass(srcStream, tmpStream, progress, options, &log).OptJPG();
-        }
-        CutSource(srcStream, result.outcome);
-        srcStream.close();
-        tmpStream.close();
-    }
-    result.copy = *tmp;
-    result.cutSource = *src;
-    return result;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -64,11 +31,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                .keepIcc = (choice & 2) != 0,
                                .removeTrailer = (choice & 4) != 0};
     PieceRecorder recorder;
-    const Outcome run = runPasses(source, options, recorder);
+    // As the job runs them: GIF first, the source cut when the copy does not
+    // replace it.
+    const fuzz::PassRun run = fuzz::runPass(source, [&](Stream& src, Stream& tmp, ProgressSink& progress) {
+        PassOutcome outcome = GifPass(src, tmp, progress, options, &recorder).OptGIF();
+        if (outcome.result < 1) {
+            src.seek(0);
+            outcome = JpegPass(src, tmp, progress, options, &recorder).OptJPG();
+        }
+        CutSource(src, outcome);
+        return outcome;
+    });
     Stream stream(std::make_unique<test::MemoryFile>(std::make_shared<Bytes>(source), "src"), 17);
     const FileExplanation explanation = explainPieces(stream, recorder, run.outcome, options);
 
-    const Bytes& after = run.outcome.replacesSource() ? run.copy : run.cutSource;
+    const Bytes& after = run.outcome.replacesSource() ? run.copy : run.source;
     if (explanation.bytesRemoved != static_cast<std::int64_t>(source.size()) - static_cast<std::int64_t>(after.size()))
         fuzz::breach("the removed pieces do not add up to what the file lost");
     for (const ExplainedPiece& piece : explanation.pieces) {

@@ -16,26 +16,6 @@ namespace {
 
 constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
 
-template <typename RunPass>
-PassRun run(const Bytes& source, RunPass pass)
-{
-    auto src = std::make_shared<Bytes>(source);
-    auto tmp = std::make_shared<Bytes>();
-    PassRun result;
-    {
-        // Small buffers: the fuzzer crosses their boundaries often.
-        Stream srcStream(std::make_unique<test::MemoryFile>(src, "src"), 13);
-        Stream tmpStream(std::make_unique<test::MemoryFile>(tmp, "tmp"), 11);
-        NoProgress progress;
-        result.outcome = pass(srcStream, tmpStream, progress);
-        srcStream.close();
-        tmpStream.close();
-    }
-    result.copy = *tmp;
-    result.source = *src;
-    return result;
-}
-
 bool endsWith(const Bytes& whole, const Bytes& tail, std::size_t from)
 {
     const std::size_t n = tail.size() - from;
@@ -140,9 +120,27 @@ void breach(const char* what)
     std::abort();
 }
 
+PassRun runPass(const Bytes& source, const PassOverStreams& pass)
+{
+    auto src = std::make_shared<Bytes>(source);
+    auto tmp = std::make_shared<Bytes>();
+    PassRun result;
+    {
+        Stream srcStream(std::make_unique<test::MemoryFile>(src, "src"), 13);
+        Stream tmpStream(std::make_unique<test::MemoryFile>(tmp, "tmp"), 11);
+        NoProgress progress;
+        result.outcome = pass(srcStream, tmpStream, progress);
+        srcStream.close();
+        tmpStream.close();
+    }
+    result.copy = *tmp;
+    result.source = *src;
+    return result;
+}
+
 PassRun runJpeg(const Bytes& source, StripOptions options)
 {
-    return run(source, [options](Stream& src, Stream& tmp, ProgressSink& progress) {
+    return runPass(source, [options](Stream& src, Stream& tmp, ProgressSink& progress) {
         return JpegPass(src, tmp, progress, options).OptJPG();
     });
 }
@@ -150,7 +148,7 @@ PassRun runJpeg(const Bytes& source, StripOptions options)
 PassRun runGif(const Bytes& source, StripOptions options)
 {
     // As the job runs it: the source cut when the copy does not replace it.
-    return run(source, [options](Stream& src, Stream& tmp, ProgressSink& progress) {
+    return runPass(source, [options](Stream& src, Stream& tmp, ProgressSink& progress) {
         const PassOutcome outcome = GifPass(src, tmp, progress, options).OptGIF();
         CutSource(src, outcome);
         return outcome;

@@ -9,6 +9,13 @@
 #include "pass_outcome.h"
 #include "strip_options.h"
 
+#include <functional>
+
+namespace rizuvor {
+class ProgressSink;
+class Stream;
+}  // namespace rizuvor
+
 namespace rizuvor::fuzz {
 
 using test::Bytes;
@@ -18,6 +25,11 @@ struct PassRun {
     Bytes copy;
     Bytes source;  // as the pass leaves it
 };
+
+// Runs pass over source in memory, through small buffers that the fuzzer
+// crosses often.
+using PassOverStreams = std::function<PassOutcome(Stream& src, Stream& tmp, ProgressSink& progress)>;
+PassRun runPass(const Bytes& source, const PassOverStreams& pass);
 
 PassRun runJpeg(const Bytes& source, StripOptions options = {});
 PassRun runGif(const Bytes& source, StripOptions options = {});
