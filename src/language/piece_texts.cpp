@@ -7,6 +7,7 @@ namespace rizuvor {
 namespace {
 
 struct Words {
+    const char* byte;
     const char* bytes;
     const char* stays;
     const char* strayBytes;
@@ -43,7 +44,8 @@ struct Words {
 };
 
 constexpr Words kEnglish{
-    "bytes", "[stays]", "stray bytes", "fill bytes", "stray bytes to the end of the file", "with a broken length",
+    "byte", "bytes",
+    "[stays]", "stray bytes", "fill bytes", "stray bytes to the end of the file", "with a broken length",
     "GIF comment", "GIF application extension", "GIF extension", "after the GIF trailer", "after the JPEG picture",
     "ICC profile", "XMP extension", "JFIF thumbnail", "chunk %d of %d", "GPS position", "GPS data without a position",
     "camera", "date", "orientation", "maker note", "thumbnail", "a second JPEG with EXIF", "a second JPEG", "unknown", "[added]",
@@ -53,7 +55,8 @@ constexpr Words kEnglish{
 };
 
 constexpr Words kRussian{
-    "байт", "[остаётся]", "лишние байты", "байты заполнения", "лишние байты до конца файла", "с испорченной длиной",
+    "байт", "байт",
+    "[остаётся]", "лишние байты", "байты заполнения", "лишние байты до конца файла", "с испорченной длиной",
     "комментарий GIF", "расширение приложения GIF", "расширение GIF", "после конца GIF", "после изображения JPEG",
     "профиль ICC", "расширение XMP", "миниатюра JFIF", "часть %d из %d", "координаты GPS", "данные GPS без координат",
     "камера", "дата", "ориентация", "заметки производителя", "миниатюра", "второй JPEG с EXIF", "второй JPEG", "неизвестно", "[добавлен]",
@@ -250,7 +253,7 @@ std::string pieceLine(const ExplainedPiece& explained, UiLanguage language)
     const Words& w = words(language);
     std::string line = pieceName(explained, language) + " " + groupedNumber(explained.piece.size, language);
     if (!countsWithoutUnit(explained.piece.kind))
-        line += std::string(" ") + w.bytes;
+        line += std::string(" ") + (explained.piece.size == 1 ? w.byte : w.bytes);
     if (const std::string detail = pieceDetail(explained, language); !detail.empty())
         line += " (" + detail + ")";
     if (explained.piece.offset < 0)

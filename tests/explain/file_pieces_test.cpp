@@ -170,7 +170,7 @@ std::vector<PieceCase> gifCases()
         {"AfterTheTrailer", start + gif::comment("x") + picture + ascii("junk!"),
          {"GIF comment 5 bytes", "after the GIF trailer 5 bytes"}},
         // Not worth a new file, but cut off the file itself.
-        {"OneByteAfterTheTrailerIsCut", gif::minimal() + Bytes{0x00}, {"after the GIF trailer 1 bytes"}},
+        {"OneByteAfterTheTrailerIsCut", gif::minimal() + Bytes{0x00}, {"after the GIF trailer 1 byte"}},
         {"StrayToTheEnd", start + gif::image() + Bytes{0x99, 'a', 'b'},
          {"stray bytes to the end of the file 3"}},
         // With no block kept the copy, or the cut file, keeps the byte after
