@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <windows.h>
 
 namespace fs = std::filesystem;
@@ -109,11 +110,19 @@ void cleanOnceKilledAt(const fs::path& workDir, const fs::path& file, std::int64
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     std::wstring commandLine = L"\"" + std::wstring(self) + L"\"";
-    const BOOL started =
-        ::CreateProcessW(self, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+    // Under load Wine now and then fails to start a process; such a start
+    // never ran the job, and is tried again.
+    constexpr int kStarts = 5;
+    BOOL started = FALSE;
+    DWORD error = 0;
+    for (int attempt = 0; attempt < kStarts && !started; ++attempt) {
+        started = ::CreateProcessW(self, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                   &process);
+        error = started ? 0 : ::GetLastError();
+    }
     ::SetEnvironmentVariableW(kKilledJob, nullptr);
     if (!started)
-        throw std::runtime_error("cannot start the killed job");
+        throw std::runtime_error("cannot start the killed job: error " + std::to_string(error));
     ::WaitForSingleObject(process.hProcess, INFINITE);
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);

@@ -13,6 +13,8 @@ here=$(dirname "$(realpath "$0")")
 # tens of seconds, a program's start in a running one a tenth of one.
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/rizuvor-wine-XXXXXX")
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+# A failed program's output is shown whole: its failures alone keep it short.
+export GTEST_BRIEF=1
 scratch=()
 cleanup() {
   wineserver -k 2>/dev/null || true
