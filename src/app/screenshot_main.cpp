@@ -1,5 +1,5 @@
 // rizuvor-screenshot OUTDIR [FILE...]: opens the window, cleans the given
-// files with the report on (when there are any), and saves each of the
+// files with the detailed report on (when there are any), and saves each of the
 // three pages as OUTDIR/rizuvor-<page>.png, so the window can be looked at
 // without a desktop. With files it then runs once more in a working folder
 // where the temporary copy cannot be made, and saves the error box and the
@@ -88,6 +88,7 @@ int main(int argc, char** argv)
 
     if (!files.isEmpty()) {
         window.findChild<QCheckBox*>(QStringLiteral("cbReport"))->setChecked(true);
+        window.findChild<QCheckBox*>(QStringLiteral("cbDetailed"))->setChecked(true);
         window.WMDropFiles(files);
         window.btnStartClick();
     }
