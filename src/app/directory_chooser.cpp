@@ -4,7 +4,6 @@
 
 #include <QCollator>
 #include <QDir>
-#include <QFile>
 #include <QStyle>
 
 #include <algorithm>
@@ -30,7 +29,7 @@ bool DirectoryChooser::setDirectory(const QString& dir)
     const QString target = QDir::cleanPath(QDir(directory_).absoluteFilePath(dir));
     if (target == directory_)
         return false;
-    lastError_ = rizuvor::enterDirectory(QFile::encodeName(target).toStdString());
+    lastError_ = rizuvor::enterDirectory(target.toStdString());
     if (lastError_ != 0)
         return false;
     directory_ = target;

@@ -32,7 +32,6 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -65,9 +64,11 @@ QString fromEngine(const std::string& text)
     return QString::fromStdString(windowSpeaksEnglish() ? rizuvor::englishText(text) : text);
 }
 
+// The engine takes UTF-8 paths on every system: QFile::encodeName would
+// give Windows' ANSI code page, which cannot name every file.
 std::string toEnginePath(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return path.toStdString();
 }
 
 QStringList localPaths(const QMimeData* mime)

@@ -8,7 +8,6 @@
 #include "window_texts.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <algorithm>
 #include <iterator>
@@ -19,7 +18,7 @@ namespace {
 
 QString shownName(const std::string& path)
 {
-    return QFile::decodeName(QByteArray::fromStdString(rizuvor::escapedName(path)));
+    return QString::fromStdString(rizuvor::escapedName(path));
 }
 
 QString translated(const char* text)
@@ -55,7 +54,7 @@ QString runErrorText(const std::exception& error, const QString& workingFolder)
         return translated(kOtherError).arg(QString::fromUtf8(error.what()));
 
     const QString reason = reasonOf(*io);
-    const QString folder = shownName(QFile::encodeName(workingFolder).toStdString());
+    const QString folder = shownName(workingFolder.toStdString());
     // The working folder itself, or the temporary copy in it: not a picture.
     if (io->path() == ".")
         return translated(kLockWorkingFolder).arg(folder, reason);
