@@ -1,14 +1,13 @@
 #include "single_instance.h"
 
+#include "this_user.h"
+
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
 
 #include <cstdio>
-
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -57,35 +56,26 @@ Message decodeMessage(const QByteArray& bytes)
     return message;
 }
 
-bool peerIsUs(const QLocalSocket& socket)
-{
-    ucred peer{};
-    socklen_t size = sizeof(peer);
-    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
-           && peer.uid == ::getuid();
-}
-
-// A socket of another user at our name (possible in a shared temporary
-// directory) is neither trusted nor removable.
-bool ownedByUs(const QString& path)
-{
-    const QFileInfo info(path);
-    return !info.exists() || info.ownerId() == ::getuid();
-}
-
 }  // namespace
 
 QString instanceSocketPath()
 {
+    const QString name = QStringLiteral("rizuvor-%1-TfrmQX-Rizuvor").arg(QString::fromStdString(rizuvor::userTag()));
+#ifdef Q_OS_WIN
+    return name;  // a pipe: \\.\pipe\<name>
+#else
     QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (dir.isEmpty() || !QFileInfo(dir).isDir())
         dir = QDir::tempPath();
-    return dir + QStringLiteral("/rizuvor-%1-TfrmQX-Rizuvor").arg(::getuid());
+    return dir + QLatin1Char('/') + name;
+#endif
 }
 
 bool sendRestoreRequest(const QString& path, const QStringList& files)
 {
-    if (!QFileInfo::exists(path) || !ownedByUs(path))
+    // Another user's socket at our name (possible in a shared temporary
+    // directory) is not trusted with our paths.
+    if (rizuvor::holderOf(path.toStdString()) != rizuvor::NameHolder::ThisUser)
         return false;
     QLocalSocket socket;
     socket.connectToServer(path);
@@ -114,7 +104,8 @@ InstanceServer::InstanceServer(QObject* parent) : QObject(parent)
 
 bool InstanceServer::listen(const QString& path)
 {
-    if (ownedByUs(path))
+    // Another user's socket at our name is not ours to remove.
+    if (rizuvor::holderOf(path.toStdString()) != rizuvor::NameHolder::OtherUser)
         QLocalServer::removeServer(path);
     return server_.listen(path);
 }
@@ -122,7 +113,7 @@ bool InstanceServer::listen(const QString& path)
 void InstanceServer::acceptConnections()
 {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
-        if (!peerIsUs(*socket)) {
+        if (!rizuvor::peerIsThisUser(socket->socketDescriptor())) {
             socket->abort();
             socket->deleteLater();
             continue;

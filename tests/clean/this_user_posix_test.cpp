@@ -1,0 +1,104 @@
+// Who holds a socket's name and who is at the other end, told from what the
+// kernel says of them. Another user is played by "nobody", which needs root.
+#include "temp_dir.h"
+#include "this_user.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+#include <poll.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace rizuvor::test {
+namespace {
+
+const passwd* otherUser()
+{
+    return ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+}
+
+// A socket listening at path; -1 when it cannot be made.
+int listenAt(const std::string& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 1) != 0)
+        return -1;
+    return fd;
+}
+
+// Connects to path from a child running as uid, and answers whether the
+// accepted connection's peer is this user; nothing when none came.
+std::optional<bool> peerIsUsWhenConnectingAs(uid_t uid, gid_t gid, const std::string& path)
+{
+    const int server = listenAt(path);
+    if (server < 0 || ::chmod(path.c_str(), 0777) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(2);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        char done;
+        ::read(fd, &done, 1);  // held open until the parent has looked
+        ::_exit(0);
+    }
+    pollfd waiting{server, POLLIN, 0};
+    std::optional<bool> us;
+    if (::poll(&waiting, 1, 10'000) == 1) {
+        const int connection = ::accept(server, nullptr, nullptr);
+        us = peerIsThisUser(connection);
+        ::close(connection);
+    }
+    ::close(server);
+    ::waitpid(child, nullptr, 0);
+    ::unlink(path.c_str());
+    return us;
+}
+
+TEST(ThisUser, HolderOfAName)
+{
+    const TempDir dir;
+    const std::string mine = dir.makeFile("mine", {});
+    EXPECT_EQ(holderOf(dir.path().string() + "/missing"), NameHolder::Nobody);
+    EXPECT_EQ(holderOf(mine), NameHolder::ThisUser);
+    const passwd* other = otherUser();
+    if (!other)
+        GTEST_SKIP() << "another user's file needs root";
+    const std::string theirs = dir.makeFile("theirs", {});
+    ASSERT_EQ(::chown(theirs.c_str(), other->pw_uid, other->pw_gid), 0);
+    EXPECT_EQ(holderOf(theirs), NameHolder::OtherUser);
+    // A link of theirs at the name is theirs, wherever it leads.
+    const std::string link = dir.path().string() + "/link";
+    ASSERT_EQ(::symlink(mine.c_str(), link.c_str()), 0);
+    ASSERT_EQ(::lchown(link.c_str(), other->pw_uid, other->pw_gid), 0);
+    EXPECT_EQ(holderOf(link), NameHolder::OtherUser);
+}
+
+TEST(ThisUser, PeerOfAConnection)
+{
+    const TempDir dir;
+    const std::string path = dir.path().string() + "/socket";
+    EXPECT_EQ(peerIsUsWhenConnectingAs(::getuid(), ::getgid(), path), true);
+    EXPECT_FALSE(peerIsThisUser(-1));
+    const passwd* other = otherUser();
+    if (!other)
+        GTEST_SKIP() << "another user's connection needs root";
+    ::chmod(dir.path().c_str(), 0777);
+    EXPECT_EQ(peerIsUsWhenConnectingAs(other->pw_uid, other->pw_gid, path), false);
+}
+
+}  // namespace
+}  // namespace rizuvor::test
