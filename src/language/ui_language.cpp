@@ -1,6 +1,5 @@
 #include "ui_language.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -13,11 +12,6 @@ UiLanguage uiLanguage(const char* lcAll, const char* lcMessages, const char* lan
             return std::strncmp(value, "en", 2) == 0 ? UiLanguage::English : UiLanguage::Russian;
     }
     return UiLanguage::Russian;
-}
-
-UiLanguage uiLanguageFromEnvironment()
-{
-    return uiLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }
 
 }  // namespace rizuvor

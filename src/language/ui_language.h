@@ -11,6 +11,8 @@ enum class UiLanguage { Russian, English };
 // with "en", Russian for anything else and when none is set. A null
 // argument is one that is not set.
 UiLanguage uiLanguage(const char* lcAll, const char* lcMessages, const char* lang);
+// The same over this process's environment; on Windows, where none of the
+// three is usually set, the user's display language decides when none is.
 UiLanguage uiLanguageFromEnvironment();
 
 }  // namespace rizuvor

@@ -99,6 +99,12 @@ for case in "--help" "--no-such-option" "missing.jpg" "--dry-run --report @"; do
   rm -rf "$work/edges"
 done
 
+# With none of LC_ALL, LC_MESSAGES and LANG set, as on most Windows
+# machines, the display language decides: Wine's is English when the Unix
+# locale names none.
+help=$(env -u LC_ALL -u LC_MESSAGES -u LANG wine "$exe" --help 2>/dev/null | head -1)
+[[ $help == Usage:* ]] || fail "no locale set: the help is not the English one ($help)"
+
 # Named files with the attributes Windows gives them: read-only is refused
 # in the same words as a read-only file on Linux; hidden and system pass.
 copyCorpus "$work/attributes/linux" exif_gps.jpg multiple_comments.gif iptc.jpg hopper.gif
