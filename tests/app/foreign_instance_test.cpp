@@ -3,6 +3,7 @@
 // reach the socket of a running instance. Needs root to act as another user.
 #include "instance_probe.h"
 #include "single_instance.h"
+#include "unix_socket.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,11 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,33 +26,9 @@ using instance_test::listening;
 // Whether user uid can connect to the Unix socket at path.
 bool reachableAs(uid_t uid, gid_t gid, const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(gid) != 0 || ::setuid(uid) != 0)
-            ::_exit(2);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        ::_exit(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ? 0 : 1);
-    }
     int status = 0;
-    ::waitpid(child, &status, 0);
+    ::waitpid(rizuvor::test::connectAs(uid, gid, path.toStdString()), &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// A listening Unix socket at path, as some other program would leave it.
-int listenAt(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0)
-        return -1;
-    return fd;
 }
 
 }  // namespace
@@ -96,7 +71,7 @@ private slots:
 
     void anotherUsersSocketAtOurNameBlocksNoStartAndGetsNoRequest()
     {
-        foreign_ = listenAt(socketPath_);
+        foreign_ = rizuvor::test::listenAt(socketPath_.toStdString());
         QVERIFY(foreign_ >= 0);
         QVERIFY(::chown(QFile::encodeName(socketPath_).constData(), nobody_->pw_uid, nobody_->pw_gid) == 0);
 

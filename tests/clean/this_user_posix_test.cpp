@@ -2,16 +2,15 @@
 // kernel says of them. Another user is played by "nobody", which needs root.
 #include "temp_dir.h"
 #include "this_user.h"
+#include "unix_socket.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <optional>
 #include <poll.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <sys/socket.h>
-#include <sys/un.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,18 +22,6 @@ const passwd* otherUser()
     return ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
 }
 
-// A socket listening at path; -1 when it cannot be made.
-int listenAt(const std::string& path)
-{
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 1) != 0)
-        return -1;
-    return fd;
-}
-
 // Connects to path from a child running as uid, and answers whether the
 // accepted connection's peer is this user; nothing when none came.
 std::optional<bool> peerIsUsWhenConnectingAs(uid_t uid, gid_t gid, const std::string& path)
@@ -42,22 +29,11 @@ std::optional<bool> peerIsUsWhenConnectingAs(uid_t uid, gid_t gid, const std::st
     const int server = listenAt(path);
     if (server < 0 || ::chmod(path.c_str(), 0777) != 0)
         return std::nullopt;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(gid) != 0 || ::setuid(uid) != 0)
-            ::_exit(2);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        char done;
-        ::read(fd, &done, 1);  // held open until the parent has looked
-        ::_exit(0);
-    }
+    const pid_t child = connectAs(uid, gid, path);
     pollfd waiting{server, POLLIN, 0};
     std::optional<bool> us;
     if (::poll(&waiting, 1, 10'000) == 1) {
+        // The kernel keeps the peer's user from the moment it connected.
         const int connection = ::accept(server, nullptr, nullptr);
         us = peerIsThisUser(connection);
         ::close(connection);
