@@ -1,8 +1,8 @@
 // The directory walk: cleans every suitable file of a directory tree, depth
 // first, a directory's files before its subdirectories, in the order the
 // file system gives them. Hidden directories (names beginning with ".", and
-// those the system marks hidden or system) are not entered, links to directories are never followed, and links to files
-// only when asked to.
+// those the system marks hidden or system) are not entered, links to
+// directories are never followed, and links to files only when asked to.
 #pragma once
 
 #include "file_cleaner.h"

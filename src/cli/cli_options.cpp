@@ -1,5 +1,9 @@
 #include "cli_options.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 namespace rizuvor {
 
 const char kCliUsage[] =
@@ -67,6 +71,33 @@ const char kCliUsage[] =
     "it or a FILE (or DIR) given here could not be cleaned, 2 for a usage error.\n"
     "Files skipped within a directory walk do not change the status.\n";
 
+namespace {
+
+struct Flag {
+    std::string_view word;
+    bool CliOptions::*option;
+};
+
+// Each flag and the option it sets.
+constexpr Flag kFlags[] = {
+    {"--report", &CliOptions::report},
+    {"--all-files", &CliOptions::allFiles},
+    {"--dry-run", &CliOptions::dryRun},
+    {"--follow-links", &CliOptions::followLinks},
+    {"--sync", &CliOptions::synced},
+    {"--explain", &CliOptions::explain},
+    {"--json", &CliOptions::json},
+    {"--keep-orientation", &CliOptions::keepOrientation},
+    {"--keep-icc", &CliOptions::keepIcc},
+    {"--keep-dates", &CliOptions::keepDates},
+    {"--remove-trailer", &CliOptions::removeTrailer},
+    {"--help", &CliOptions::help},
+    {"-h", &CliOptions::help},
+    {"--version", &CliOptions::version},
+};
+
+}  // namespace
+
 std::optional<CliOptions> parseCliOptions(const std::vector<std::string>& args, std::string& error)
 {
     CliOptions options;
@@ -76,32 +107,10 @@ std::optional<CliOptions> parseCliOptions(const std::vector<std::string>& args, 
             options.operands.push_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;
-        } else if (arg == "--report") {
-            options.report = true;
-        } else if (arg == "--all-files") {
-            options.allFiles = true;
-        } else if (arg == "--dry-run") {
-            options.dryRun = true;
-        } else if (arg == "--follow-links") {
-            options.followLinks = true;
-        } else if (arg == "--sync") {
-            options.synced = true;
-        } else if (arg == "--explain") {
-            options.explain = true;
-        } else if (arg == "--json") {
-            options.json = true;
-        } else if (arg == "--keep-orientation") {
-            options.keepOrientation = true;
-        } else if (arg == "--keep-icc") {
-            options.keepIcc = true;
-        } else if (arg == "--keep-dates") {
-            options.keepDates = true;
-        } else if (arg == "--remove-trailer") {
-            options.removeTrailer = true;
-        } else if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--version") {
-            options.version = true;
+        } else if (const auto flag = std::find_if(std::begin(kFlags), std::end(kFlags),
+                                                  [&](const Flag& f) { return arg == f.word; });
+                   flag != std::end(kFlags)) {
+            options.*flag->option = true;
         } else {
             error = "unknown option " + arg;
             return std::nullopt;

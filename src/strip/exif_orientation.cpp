@@ -7,7 +7,6 @@
 namespace rizuvor {
 namespace {
 
-constexpr std::uint8_t kExifTag[] = {'E', 'x', 'i', 'f', 0, 0};
 constexpr std::size_t kTiffStart = sizeof kExifTag;
 constexpr std::size_t kEntrySize = 12;
 constexpr std::uint16_t kTiffMagic = 42;

@@ -9,6 +9,9 @@
 
 namespace rizuvor {
 
+// What an APP1 payload holding EXIF begins with.
+inline constexpr std::uint8_t kExifTag[] = {'E', 'x', 'i', 'f', 0, 0};
+
 struct ExifOrientation {
     std::uint16_t value = 1;  // 1 to 8; 1 is the picture as stored
     bool bigEndian = false;   // the byte order of the EXIF it came from

@@ -49,7 +49,6 @@ constexpr bool standsAlone(std::uint8_t code)
     return code == 0x00 || code == M_TEM || (code >= M_RST0 && code <= M_SOI);
 }
 
-constexpr std::uint8_t kExifTag[] = {'E', 'x', 'i', 'f', 0, 0};
 constexpr std::uint8_t kIccTag[] = {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0};
 
 template <std::size_t N>

@@ -52,6 +52,7 @@ struct PieceCase {
     const char* name;
     Bytes source;
     std::vector<std::string> lines;
+    StripOptions options = {};
 };
 
 void PrintTo(const PieceCase& c, std::ostream* os)
@@ -64,7 +65,7 @@ class PieceLines : public testing::TestWithParam<PieceCase> {};
 TEST_P(PieceLines, NameEachPieceAndAddUpToWhatTheFileLoses)
 {
     const PieceCase& c = GetParam();
-    const Explained explained = explain(c.source);
+    const Explained explained = explain(c.source, c.options);
     EXPECT_EQ(lines(explained.explanation, UiLanguage::English), c.lines);
     EXPECT_EQ(explained.explanation.bytesRemoved, static_cast<std::int64_t>(c.source.size() - explained.after.size()));
 }
@@ -184,28 +185,6 @@ std::vector<PieceCase> gifCases()
 INSTANTIATE_TEST_SUITE_P(Gif, PieceLines, testing::ValuesIn(gifCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct OptionCase {
-    const char* name;
-    StripOptions options;
-    Bytes source;
-    std::vector<std::string> lines;
-};
-
-void PrintTo(const OptionCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class PieceLinesWithOptions : public testing::TestWithParam<OptionCase> {};
-
-TEST_P(PieceLinesWithOptions, SayWhatTheOptionsKeepOrTake)
-{
-    const OptionCase& c = GetParam();
-    const Explained explained = explain(c.source, c.options);
-    EXPECT_EQ(lines(explained.explanation, UiLanguage::English), c.lines);
-    EXPECT_EQ(explained.explanation.bytesRemoved, static_cast<std::int64_t>(c.source.size() - explained.after.size()));
-}
-
 Bytes turnedBlock(std::uint16_t orientation)
 {
     exif::Tiff tiff(false);
@@ -214,35 +193,37 @@ Bytes turnedBlock(std::uint16_t orientation)
     return tiff.bytes();
 }
 
-std::vector<OptionCase> optionCases()
+// What the options keep, take or add, and what they would.
+std::vector<PieceCase> optionCases()
 {
     const Bytes turned = exifSegment(turnedBlock(6));
     const Bytes chunk = iccChunk(1, 1, icc::profileV2("Display P3"));
     const Bytes mpf = jp::segment(0xE2, ascii("MPF") + Bytes{0, 'M', 'M', 0, 42});
     const Bytes gifIcc = gifApplication("ICCRGBG1012", icc::profileV2("sRGB"));
     return {
-        {"TurnedPhoto", {}, jp::baselineWith(turned),
+        {"TurnedPhoto", jp::baselineWith(turned),
          {"APP1 Exif " + size(turned) + " bytes (camera \"Phone\", orientation 6; kept with --keep-orientation)"}},
         // The new segment is what keeps the orientation: the old one goes whole.
-        {"TurnedPhotoKeepingItsOrientation", {.keepOrientation = true}, jp::baselineWith(turned),
+        {"TurnedPhotoKeepingItsOrientation", jp::baselineWith(turned),
          {"APP1 Exif " + size(turned) + " bytes (camera \"Phone\", orientation 6)",
           "new APP1 Exif with the orientation alone " +
               std::to_string(explain(jp::baselineWith(turned), {.keepOrientation = true}).run.copy.size() -
                              jp::baseline().size()) +
-              " bytes [added]"}},
-        {"UprightPhotoKeepsNothing", {.keepOrientation = true}, jp::baselineWith(exifSegment(turnedBlock(1))),
-         {"APP1 Exif " + size(exifSegment(turnedBlock(1))) + " bytes (camera \"Phone\")"}},
-        {"KeptProfileIsNotListed", {.keepIcc = true}, jp::baselineWith(chunk + mpf), {"APP2 MPF 12 bytes"}},
-        {"KeptGifProfileIsNotListed", {.keepIcc = true}, gif::header() + gifIcc + gif::comment("x") + gif::image() +
-                                                             gif::trailer(),
-         {"GIF comment 5 bytes"}},
-        {"TrailerRemoved", {.removeTrailer = true}, jp::baselineWith(jp::segmentOfLength(0xE1, 28)) + ascii("tail"),
-         {"APP1 30 bytes", "after the JPEG picture 4 bytes (unknown)"}},
-        {"OnlyATrailerRemoved", {.removeTrailer = true}, jp::baseline() + ascii("tail"),
-         {"after the JPEG picture 4 bytes (unknown)"}},
+              " bytes [added]"},
+         {.keepOrientation = true}},
+        {"UprightPhotoKeepsNothing", jp::baselineWith(exifSegment(turnedBlock(1))),
+         {"APP1 Exif " + size(exifSegment(turnedBlock(1))) + " bytes (camera \"Phone\")"},
+         {.keepOrientation = true}},
+        {"KeptProfileIsNotListed", jp::baselineWith(chunk + mpf), {"APP2 MPF 12 bytes"}, {.keepIcc = true}},
+        {"KeptGifProfileIsNotListed", gif::header() + gifIcc + gif::comment("x") + gif::image() + gif::trailer(),
+         {"GIF comment 5 bytes"}, {.keepIcc = true}},
+        {"TrailerRemoved", jp::baselineWith(jp::segmentOfLength(0xE1, 28)) + ascii("tail"),
+         {"APP1 30 bytes", "after the JPEG picture 4 bytes (unknown)"}, {.removeTrailer = true}},
+        {"OnlyATrailerRemoved", jp::baseline() + ascii("tail"), {"after the JPEG picture 4 bytes (unknown)"},
+         {.removeTrailer = true}},
     };
 }
-INSTANTIATE_TEST_SUITE_P(Options, PieceLinesWithOptions, testing::ValuesIn(optionCases()),
+INSTANTIATE_TEST_SUITE_P(Options, PieceLines, testing::ValuesIn(optionCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PieceLines, SpeakRussianByDefault)
